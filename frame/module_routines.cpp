@@ -1,0 +1,3 @@
+#include "standard_routines.h"
+
+void PANEL_CALL emptyModuleRoutine() {}
