@@ -9,6 +9,9 @@ if(NOT PICTURE_DIR)
   message(FATAL_ERROR "PICTURE_DIR is not set: build the native side first (./build.sh does)")
 endif()
 
+# Every built module lands in one folder, where the module tests and the release step find it.
+set(MODULE_OUTPUT_DIR ${CMAKE_BINARY_DIR}/modules)
+
 set(MODULE_COMPILE_FLAGS -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables)
 set(LEGACY_PE_FLAGS
   -Wl,--major-os-version,4 -Wl,--minor-os-version,0
@@ -20,7 +23,8 @@ function(add_gauge_module NAME)
   file(GLOB pictures CONFIGURE_DEPENDS ${PICTURE_DIR}/${NAME}/*.bmp)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${pictures}")
   add_library(${NAME} SHARED ${M_SOURCES} ${rc})
-  set_target_properties(${NAME} PROPERTIES PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${NAME})
+  set_target_properties(${NAME} PROPERTIES PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${NAME}
+    RUNTIME_OUTPUT_DIRECTORY ${MODULE_OUTPUT_DIR})
   target_include_directories(${NAME} PRIVATE ${PICTURE_DIR}/${NAME})
   target_compile_options(${NAME} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${MODULE_COMPILE_FLAGS}>)
   target_link_libraries(${NAME} PRIVATE frame ${M_LIBS})
