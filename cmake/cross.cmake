@@ -15,7 +15,7 @@ set(MODULE_OUTPUT_DIR ${CMAKE_BINARY_DIR}/modules)
 set(MODULE_COMPILE_FLAGS -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables)
 set(LEGACY_PE_FLAGS
   -Wl,--major-os-version,4 -Wl,--minor-os-version,0
-  -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0)
+  -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0 -Wl,--subsystem,windows:4.0)
 
 function(add_gauge_module NAME)
   cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})

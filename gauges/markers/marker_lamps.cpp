@@ -1,0 +1,7 @@
+#include "marker_lamps.h"
+
+double lampPicture(double markerState, MarkerLampCode lamp) {
+    // Exact comparison on purpose: 1.5 or a value one step off a code lights nothing, and NaN
+    // compares unequal to every code.
+    return markerState == static_cast<double>(lamp) ? 0.0 : -1.0;
+}
