@@ -1,0 +1,169 @@
+// The panel host: a stand-in for the simulator's panel system that loads one gauge module,
+// drives it from load to unload, draws it and records everything the module does, so that
+// module tests can assert on it. The same class backs the preview tool panelhost.exe.
+//
+// One PanelHost may have a module loaded at a time in a process: the service table and the
+// intercepted imports are plain Windows routines without a context word, so they reach the
+// host that loaded the module through a process-wide pointer.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gauge_records.h"
+#include "traffic_world.h"
+
+namespace panelhost {
+
+// One call of a panel service, logged before the service acts. Pointers are given as their
+// 32-bit values. Calls that the host makes itself (the version-800 mouse list) are marked.
+struct ServiceCall {
+    std::string service;          // "QueryElements", "InstallElements", ...
+    std::vector<uint32_t> args;   // the arguments as pushed
+    bool byHost = false;          // made by the host on the gauge's behalf, not by the module
+};
+
+// A key event the module sent through SendKeyEvent.
+struct KeyEvent {
+    uint32_t id;
+    uint32_t parameter;
+};
+
+// A MessageBoxA call of the module; the box is never shown and the call returns IDOK.
+struct MessageBoxCall {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+
+// A FindWindowA call of the module; it is answered with fakeMainWindow().
+struct FindWindowCall {
+    std::string className;   // "" for a null argument
+    std::string windowName;  // "" for a null argument
+};
+
+// One GDI object that the module created through its own imports, or deleted without having
+// created it.
+struct GdiObjectRecord {
+    uint32_t handle;
+    std::string type;       // "pen", "font", "bitmap", "dc", "region", "brush", "palette"
+    std::string createdBy;  // the creating routine; "" for an object the module did not create
+    int deletes = 0;        // DeleteObject / DeleteDC calls that named it while it was this object
+    bool stock = false;     // a stock object (deleting one is allowed and noted)
+};
+
+// Where a mouse event lands: gauge pixels, as clicks are given to click().
+constexpr uint32_t LeftSingleClick = 0x20000000;
+// The window handle FindWindowA answers with; MessageBoxA owners are compared with it.
+constexpr uint32_t FakeMainWindowHandle = 0x00A1B2C4;
+
+class PanelHost {
+public:
+    PanelHost();
+    ~PanelHost();  // kills and unloads whatever is still loaded
+    PanelHost(const PanelHost&) = delete;
+    PanelHost& operator=(const PanelHost&) = delete;
+
+    // --- Module lifetime -----------------------------------------------------------------
+    // Loads the module (a Unix path starting with '/' is taken from drive Z:), finds Linkage
+    // and ImportTable, patches its import table and writes the services into every 0x0F
+    // entry. On failure returns false and an error naming the file and what is missing.
+    bool load(const std::string& path, std::string& error);
+    void unload();                 // moduleStop if started, then FreeLibrary; safe to repeat
+    bool loaded() const;           // a module is loaded
+    void moduleStart();            // Linkage.moduleStart
+    void moduleStop();             // Linkage.moduleStop
+
+    // --- The gauge's routines, one by one (the gauge is Linkage.gaugeList[0]) -------------
+    void query();                  // onQuery
+    void install();                // onInstall with the module's resource handle
+    void initialize();             // onInitialize
+    void update();                 // onUpdate
+    void generate(uint32_t phase = 0);  // onGenerate
+    void draw();                   // onDraw
+    void kill();                   // onKill
+    uint32_t event(uint32_t code); // version 800: eventRoutine(header, code, 0); 0 otherwise
+
+    // --- The host's order ----------------------------------------------------------------
+    // query, install, initialize; version 800 also: parameterText filled first, mouseList
+    // installed with the root picture's size and registered, then event 5 twice (the module
+    // ignores the first after load).
+    void installGauge();
+    // One drawing cycle: version 800 marks surface pictures (bit 31) and sends event 10;
+    // then update, generate(phase), draw.
+    void cycle(uint32_t phase = 0);
+    // Version 800: event 13 and the mouse list unregistered; then kill.
+    void killGauge();
+
+    // --- Mouse -----------------------------------------------------------------------------
+    // A mouse event at gauge pixel (x, y): calls onMouse of the first registered button, in
+    // list order, whose rectangle holds the point and whose eventMask has every bit of
+    // `flags`. The point handed over is relative to that button's top left corner. Returns
+    // whether a routine was called.
+    bool click(int x, int y, uint32_t flags = LeftSingleClick);
+    std::pair<int, int> gaugeAreaExtent() const;  // width, height InstallMouseAreas received
+    bool mouseAreasRegistered() const;            // a mouse list is registered now
+
+    // --- Host variables and key events ----------------------------------------------------
+    void setVariable(uint32_t id, double value);  // unknown ids read 0.0
+    double variable(uint32_t id) const;
+    const std::set<uint32_t>& boundVariables() const;  // ids passed to InitializeVariable
+    const std::vector<KeyEvent>& keyEvents() const;
+
+    // --- Records of what the module did ---------------------------------------------------
+    const std::vector<ServiceCall>& calls() const;
+    std::vector<std::string> callNames() const;  // service names in order; host-made calls as "host:Name"
+    void clearCalls();                            // forgets calls, key events, boxes, window look-ups
+    const std::vector<MessageBoxCall>& messageBoxes() const;
+    const std::vector<FindWindowCall>& findWindowCalls() const;
+    HWND fakeMainWindow() const;                  // what FindWindowA returned
+    const std::vector<GdiObjectRecord>& gdiObjects() const;  // the ledger, in order of creation
+    int liveGdiObjects() const;                   // objects the module made and has not deleted
+    int gdiCallCount() const;                     // every GDI32 call made by the module
+    int gdiCallCount(const std::string& routine) const;  // calls of one GDI32 routine
+    const std::vector<std::string>& errors() const;  // host errors: overruns, missing pictures, bad calls
+    const std::vector<std::string>& notes() const;   // harmless oddities: missing icon pictures, stock deletes
+
+    // --- The module's records -------------------------------------------------------------
+    LinkageRecord* linkage();
+    ImportTableRecord* importTable();
+    GaugeHeader* gauge();               // the first gauge of the module
+    uint32_t headerVersion() const;     // 610 or 800 (0 when nothing is loaded)
+    HMODULE module() const;
+    PanelServices* services();          // the table written into ImportTable
+    PanelServicesBlock* servicesBlock();  // the table with the words before it
+
+    // --- The drawing ------------------------------------------------------------------------
+    int width() const;                   // root picture size: the drawn gauge
+    int height() const;
+    uint32_t pixel(int x, int y) const;  // 0x00RRGGBB of the last drawing; 0 outside
+    int plotCount() const;               // PlotElements passes drawn so far
+    bool writePng(const std::string& path) const;
+    // Run version-800 surface pictures with surfaceDc left 0 (set before installGauge).
+    void setSurfaceEnabled(bool enabled);
+    void setParameterText(const std::string& text);  // version-800 parameterText ("" by default)
+    // A traffic world whose words the host writes before its service table; without one they
+    // stay 0. Set before load.
+    void setTrafficWorld(std::unique_ptr<TrafficWorld> world);
+
+    // --- Host-side views of installed elements, for tests --------------------------------
+    double iconValue(const ElementHeader* icon) const;  // last onValue result (NaN before any)
+    std::pair<double, double> sliderValues(const ElementHeader* slider) const;  // last axis values
+    HDC surfaceDc(const ElementHeader* element) const;  // the DC handed to a surface element, or 0
+
+    // The host that has a module loaded, or null; the service routines reach it this way.
+    static PanelHost* active();
+
+    struct Impl;  // everything else (element passes, ledger, picture loading)
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace panelhost
