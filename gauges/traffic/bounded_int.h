@@ -1,0 +1,23 @@
+// Truncation of a double to an int that is defined for every double. Converting a NaN or an
+// out-of-range double to an integer is undefined in C++, and host values can be anything.
+#pragma once
+
+#include <cmath>
+
+namespace vistrak {
+
+// trunc(value) held within [low, high]; NaN gives whenNaN. Requires low <= high.
+inline int truncateWithin(double value, int low, int high, int whenNaN) {
+    if (std::isnan(value)) {
+        return whenNaN;
+    }
+    if (value <= static_cast<double>(low)) {
+        return low;
+    }
+    if (value >= static_cast<double>(high)) {
+        return high;
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace vistrak
