@@ -99,7 +99,11 @@ void ApplyLimitsFileText(InstrumentLimits& limits, std::string_view fileBytes);
 // 0 when the directory could not be obtained, the needed size when it did not fit
 // (>= CurrentDirectoryCapacity), otherwise its length. In both failure cases the directory part
 // is "X:\" (the text the buffer held before the call), so the path is "X:\\Gauges\...".
-constexpr size_t CurrentDirectoryCapacity = 65;  // 64 characters and the terminator
+//
+// The buffer holds a full Windows path (MAX_PATH, 259 characters and the terminator), so a
+// host installed in a deep folder still finds its file; only a directory that no ANSI file
+// routine could open a file below anyway falls back to "X:\".
+constexpr size_t CurrentDirectoryCapacity = 260;
 constexpr char CurrentDirectoryFallback[] = "X:\\";
 constexpr char LimitsFileSuffix[] = "\\Gauges\\drelvarimon.ini";
 constexpr size_t LimitsFilePathCapacity = CurrentDirectoryCapacity - 1 + sizeof(LimitsFileSuffix);

@@ -261,24 +261,41 @@ struct PathCase {
 };
 
 TEST(InstrumentLimits, FilePathFollowsTheCurrentDirectory) {
-    const std::string longest(64, 'D');
-    const std::string tooLong(65, 'D');
     const PathCase cases[] = {
         {"C:\\Sim", 6, "C:\\Sim\\Gauges\\drelvarimon.ini"},
         {"C:\\", 3, "C:\\\\Gauges\\drelvarimon.ini"},
         // The directory could not be obtained, or did not fit: "X:\" stays.
         {"C:\\Sim", 0, "X:\\\\Gauges\\drelvarimon.ini"},
-        {"X:\\", 66, "X:\\\\Gauges\\drelvarimon.ini"},
+        {"X:\\", 261, "X:\\\\Gauges\\drelvarimon.ini"},
         {nullptr, 6, "X:\\\\Gauges\\drelvarimon.ini"},
         {"", 0, "X:\\\\Gauges\\drelvarimon.ini"},
+        // A result longer than the text in the buffer copies only up to its terminator.
+        {"C:\\Sim", 40, "C:\\Sim\\Gauges\\drelvarimon.ini"},
     };
     for (const PathCase& c : cases) {
         EXPECT_STREQ(varimon::BuildLimitsFilePath(c.directory, c.result).text, c.expected)
             << (c.directory ? c.directory : "(null)") << " / " << c.result;
     }
-    EXPECT_EQ(varimon::BuildLimitsFilePath(longest.c_str(), 64).text,
-              longest + "\\Gauges\\drelvarimon.ini");
-    // GetCurrentDirectoryA reports 66 (the size it needs) for a 65-character directory.
-    EXPECT_STREQ(varimon::BuildLimitsFilePath(tooLong.c_str(), 66).text,
-                 "X:\\\\Gauges\\drelvarimon.ini");
+}
+
+TEST(InstrumentLimits, FilePathTakesDirectoriesUpToAFullWindowsPath) {
+    // Hosts installed deep in the folder tree keep their file: every length up to 259
+    // characters is used as it is. GetCurrentDirectoryA reports the size it needs (length + 1)
+    // for a directory that does not fit the 260-character buffer, which falls back to "X:\".
+    ASSERT_EQ(varimon::CurrentDirectoryCapacity, 260u);
+    for (size_t length : {3u, 64u, 65u, 100u, 258u, 259u}) {
+        const std::string directory = "C:\\" + std::string(length - 3, 'D');
+        const auto path = varimon::BuildLimitsFilePath(directory.c_str(),
+                                                       static_cast<uint32_t>(length));
+        EXPECT_EQ(std::string(path.text), directory + "\\Gauges\\drelvarimon.ini")
+            << "length " << length;
+        EXPECT_LT(std::strlen(path.text), sizeof path.text);
+    }
+    for (size_t length : {260u, 261u, 1000u, 32767u}) {
+        char filled[varimon::CurrentDirectoryCapacity] = "X:\\";
+        EXPECT_STREQ(
+            varimon::BuildLimitsFilePath(filled, static_cast<uint32_t>(length + 1)).text,
+            "X:\\\\Gauges\\drelvarimon.ini")
+            << "length " << length;
+    }
 }
