@@ -1,0 +1,7 @@
+#include "pictures.h"
+
+namespace picgen {
+
+std::vector<ModulePictures> hudPictures() { return {}; }
+
+}  // namespace picgen

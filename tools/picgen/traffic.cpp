@@ -1,0 +1,7 @@
+#include "pictures.h"
+
+namespace picgen {
+
+std::vector<ModulePictures> trafficPictures() { return {}; }
+
+}  // namespace picgen
