@@ -33,3 +33,15 @@ std::vector<ModulePictures> trafficPictures();
 std::vector<ModulePictures> allPictures();
 
 }  // namespace picgen
+
+namespace picgen {
+
+// Places fixed by the drawings that the tests check pictures against.
+struct Rect {
+  int x, y, w, h;
+};
+
+// The three lamp windows of the Brisvane strip, left to right (O, M, I).
+std::vector<Rect> brisvaneWindows();
+
+}  // namespace picgen
