@@ -40,10 +40,19 @@ struct ModuleCase {
 };
 
 std::vector<ModuleCase> moduleCases() {
+  const auto digits = [](std::uint32_t first) { return series(first, 10, 3, 17, 21); };
+  const auto altitude = join({series(0x1000, 1, 1, 85, 21), digits(0x2000), digits(0x3000)});
+  const auto threeDigits = join({series(0x1000, 1, 1, 51, 21), digits(0x2000), digits(0x3000)});
   return {
       {"Torvane",
        {{0x1000, 128, 128, 8}, {0x2000, 114, 90, 8}, {0x2003, 92, 128, 8}, {0x2006, 121, 122, 8}}},
       {"Brisvane", join({series(0x1000, 1, 1, 128, 55), series(0x2000, 3, 3, 128, 55)})},
+      {"kelmora", altitude},
+      {"kelbrin", altitude},
+      {"kelvoss", join({series(0x1000, 1, 1, 85, 21), digits(0x2000), digits(0x4000),
+                        series(0x3000, 2, 3, 17, 21), series(0x5000, 2, 3, 17, 21)})},
+      {"kelsard", threeDigits},
+      {"kelnith", threeDigits},
   };
 }
 
