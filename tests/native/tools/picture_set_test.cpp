@@ -53,6 +53,8 @@ std::vector<ModuleCase> moduleCases() {
                         series(0x3000, 2, 3, 17, 21), series(0x5000, 2, 3, 17, 21)})},
       {"kelsard", threeDigits},
       {"kelnith", threeDigits},
+      {"vistrak",
+       {{0x1000, 280, 350, 24}, {0x1200, 280, 280, 8}, {0x1400, 6, 6, 24}, {0x1401, 6, 6, 24}}},
   };
 }
 
