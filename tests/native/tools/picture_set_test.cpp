@@ -53,17 +53,24 @@ std::vector<ModuleCase> moduleCases() {
                         series(0x3000, 2, 3, 17, 21), series(0x5000, 2, 3, 17, 21)})},
       {"kelsard", threeDigits},
       {"kelnith", threeDigits},
+      {"varimon", join({series(100, 1, 1, 326, 321), series(105, 1, 1, 32, 4),
+                        series(110, 16, 3, 33, 75), series(280, 4, 3, 37, 18),
+                        series(290, 4, 3, 37, 18), series(300, 4, 3, 37, 18),
+                        series(310, 4, 3, 37, 18), series(320, 2, 3, 37, 18),
+                        series(330, 2, 3, 37, 18), series(340, 2, 3, 37, 18),
+                        series(350, 2, 3, 37, 18), series(410, 4, 3, 28, 4)})},
       {"vistrak",
        {{0x1000, 280, 350, 24}, {0x1200, 280, 280, 8}, {0x1400, 6, 6, 24}, {0x1401, 6, 6, 24}}},
   };
 }
 
-TEST(PictureSet, TheModulesAndNoOthers) {
+TEST(PictureSet, TheNineModulesAndNoOthers) {
   std::set<std::string> names;
   for (const auto& [name, pictures] : generated().byModule) names.insert(name);
   std::set<std::string> expected;
   for (const auto& c : moduleCases()) expected.insert(c.module);
   EXPECT_EQ(names, expected);
+  EXPECT_EQ(expected.size(), 9u);
 }
 
 TEST(PictureSet, EachModuleHasExactlyItsIdsWithTheirSizesAndDepths) {
@@ -90,6 +97,14 @@ TEST(PictureSet, EachModuleHasExactlyItsIdsWithTheirSizesAndDepths) {
     EXPECT_EQ(ids, expectedIds);
     EXPECT_EQ(expectedIds.size(), c.pictures.size());
   }
+}
+
+// The palette holds every colour drawn: an 8-bit picture reads back exactly as it was drawn.
+TEST(PictureSet, PalettePicturesKeepEveryDrawnColour) {
+  for (const auto& m : picgen::allPictures())
+    for (const auto& p : m.pictures)
+      if (p.bitsPerPixel == 8)
+        EXPECT_EQ(stored(m.module, p.id).pixels, p.image.pixels()) << m.module << " " << p.id;
 }
 
 TEST(PictureSet, GeneratorListsNoIdTwice) {
