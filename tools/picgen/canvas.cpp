@@ -26,9 +26,8 @@ Rgb mix(Rgb a, Rgb b, double t) {
 Rgb scaled(Rgb c, double f) { return {channel(c.r * f), channel(c.g * f), channel(c.b * f)}; }
 
 Shape circle(double cx, double cy, double r) {
-  return {{cx - r, cy - r, cx + r, cy + r}, [=](double x, double y) {
-            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-          }};
+  return {{cx - r, cy - r, cx + r, cy + r},
+          [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }};
 }
 
 Shape ring(double cx, double cy, double r0, double r1) {
@@ -76,8 +75,7 @@ Shape segment(double x0, double y0, double x1, double y1, double width) {
   const double h = width / 2;
   const double dx = x1 - x0, dy = y1 - y0;
   const double len2 = dx * dx + dy * dy;
-  return {{std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h,
-           std::max(y0, y1) + h},
+  return {{std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h},
           [=](double x, double y) {
             double t = len2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / len2 : 0;
             t = std::clamp(t, 0.0, 1.0);
@@ -103,13 +101,13 @@ Shape unite(std::vector<Shape> parts) {
     box.x1 = std::max(box.x1, s.box.x1);
     box.y1 = std::max(box.y1, s.box.y1);
   }
-  return {box, [ps = std::move(parts)](double x, double y) {
-            for (const Shape& s : ps)
-              if (x >= s.box.x0 && x <= s.box.x1 && y >= s.box.y0 && y <= s.box.y1 &&
-                  s.inside(x, y))
-                return true;
-            return false;
-          }};
+  return {
+      box, [ps = std::move(parts)](double x, double y) {
+        for (const Shape& s : ps)
+          if (x >= s.box.x0 && x <= s.box.x1 && y >= s.box.y0 && y <= s.box.y1 && s.inside(x, y))
+            return true;
+        return false;
+      }};
 }
 
 Shape subtract(Shape a, Shape b) {
@@ -142,7 +140,8 @@ void Canvas::bevel(int x, int y, int w, int h, Rgb light, Rgb dark) {
 }
 
 void Canvas::fill(const Shape& s, Rgb c, Edge edge) {
-  fill(s, [c](double, double) { return c; }, edge);
+  fill(
+      s, [c](double, double) { return c; }, edge);
 }
 
 void Canvas::fill(const Shape& s, const std::function<Rgb(double, double)>& paint, Edge edge) {

@@ -92,7 +92,8 @@ Canvas background() {
     drawTextCentred(c, labelFont(), x0 + kSegmentLeft + kSegmentWidth / 2.0, 56,
                     std::to_string(e + 1), Rgb{220, 220, 220});
     // Unlit segment slots.
-    for (int k = 1; k <= 30; ++k) c.fillRect(x0 + kSegmentLeft, segmentTop(k), kSegmentWidth, 3, kSlot);
+    for (int k = 1; k <= 30; ++k)
+      c.fillRect(x0 + kSegmentLeft, segmentTop(k), kSegmentWidth, 3, kSlot);
   }
   // Scale marks between the columns, one per segment, at the segment's height.
   for (int gap = 0; gap < 3; ++gap) {
@@ -180,9 +181,9 @@ std::vector<ModulePictures> enginePictures() {
   const struct {
     std::uint32_t first;
     const char* texts[2];
-  } labels[] = {{280, {"RPM", "N1"}},     {290, {"MP", "N2"}},   {300, {"CHT", "HY/P"}},
-                {310, {"FF/G", "FF/P"}},  {320, {"Oil/T", nullptr}}, {330, {"Oil/P", nullptr}},
-                {340, {"EGT", nullptr}},  {350, {"Reset", nullptr}}};
+  } labels[] = {{280, {"RPM", "N1"}},    {290, {"MP", "N2"}},       {300, {"CHT", "HY/P"}},
+                {310, {"FF/G", "FF/P"}}, {320, {"Oil/T", nullptr}}, {330, {"Oil/P", nullptr}},
+                {340, {"EGT", nullptr}}, {350, {"Reset", nullptr}}};
   for (const auto& l : labels) {
     std::uint32_t id = l.first;
     for (const char* text : l.texts) {
@@ -194,7 +195,8 @@ std::vector<ModulePictures> enginePictures() {
   }
 
   const Rgb lamps[4] = {kBlack, {0, 220, 0}, {255, 206, 0}, {240, 16, 16}};
-  for (std::uint32_t i = 0; i < 4; ++i) m.pictures.push_back({410 + 3 * i, 8, statusLamp(lamps[i])});
+  for (std::uint32_t i = 0; i < 4; ++i)
+    m.pictures.push_back({410 + 3 * i, 8, statusLamp(lamps[i])});
   return {m};
 }
 

@@ -19,14 +19,12 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-      std::fprintf(stderr, "picgen: cannot create %s: %s\n", folder.c_str(),
-                   ec.message().c_str());
+      std::fprintf(stderr, "picgen: cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
       return 1;
     }
     for (const picgen::Picture& p : module.pictures) {
       const fs::path file = folder / (std::to_string(p.id) + ".bmp");
-      if (!picgen::writeFileIfChanged(file.string(),
-                                      picgen::encodeBmp(p.image, p.bitsPerPixel))) {
+      if (!picgen::writeFileIfChanged(file.string(), picgen::encodeBmp(p.image, p.bitsPerPixel))) {
         std::fprintf(stderr, "picgen: cannot write %s\n", file.c_str());
         return 1;
       }

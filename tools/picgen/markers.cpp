@@ -11,8 +11,8 @@ namespace {
 
 // ---- Torvane ---------------------------------------------------------------------------------
 
-constexpr double kCx = 64, kCy = 64;    // centre of the face
-constexpr double kFaceRadius = 63.8;     // outer edge of the rim
+constexpr double kCx = 64, kCy = 64;  // centre of the face
+constexpr double kFaceRadius = 63.8;  // outer edge of the rim
 constexpr double kRimInner = 58.5;
 constexpr double kLampOuter = 56.5, kLampInner = 28.5, kLampGap = 3;
 constexpr double kDiscRadius = 25;
@@ -73,7 +73,7 @@ Rgb rimShade(double x, double y) {
   const double dx = x - kCx, dy = y - kCy;
   const double len = std::sqrt(dx * dx + dy * dy);
   const double facing = len > 0 ? (-dx - dy) / (len * std::sqrt(2.0)) : 0;  // -1 .. 1
-  const double level = std::round((0.5 + 0.5 * facing) * 12) / 12;           // few steps
+  const double level = std::round((0.5 + 0.5 * facing) * 12) / 12;          // few steps
   return mix(Rgb{72, 72, 76}, Rgb{178, 178, 182}, level);
 }
 
@@ -91,16 +91,15 @@ Canvas drawTorvane(Lamp litLamp) {
     c.fill(sector(kCx, kCy, kLampInner, kLampOuter, lamp.from, lamp.to, kLampGap), body);
     // A glint along the outer edge of the glass.
     const Rgb glint = mix(body, Rgb{255, 255, 255}, lit ? 0.45 : 0.18);
-    c.fill(sector(kCx, kCy, kLampOuter - 6, kLampOuter - 3.5, lamp.from + 12, lamp.to - 12,
-                  kLampGap),
-           glint);
+    c.fill(
+        sector(kCx, kCy, kLampOuter - 6, kLampOuter - 3.5, lamp.from + 12, lamp.to - 12, kLampGap),
+        glint);
   }
 
   if (litLamp == None) {
     c.fill(circle(kCx, kCy, kDiscRadius), kDiscDark);
     // The dashed bar across the unlit disc.
-    for (double x : {44.5, 58.5, 72.5})
-      c.fill(roundedRect(x, kCy - 2, 11, 4, 1.5), kDiscBar);
+    for (double x : {44.5, 58.5, 72.5}) c.fill(roundedRect(x, kCy - 2, 11, 4, 1.5), kDiscBar);
   } else {
     c.fill(circle(kCx, kCy, kDiscRadius), kDiscLit);
     switch (litLamp) {
@@ -164,9 +163,9 @@ Canvas drawBrisvane(Lamp litLamp) {
 
     const double x = w.x, y = w.y, mid = x + w.w / 2.0;
     const double top = y + 5, bottom = y + w.h - 5;
-    const Shape triangle =
-        lamp.pointsDown ? polygon({{x + 4, top}, {x + w.w - 4, top}, {mid, bottom}})
-                        : polygon({{x + 4, bottom}, {x + w.w - 4, bottom}, {mid, top}});
+    const Shape triangle = lamp.pointsDown
+                               ? polygon({{x + 4, top}, {x + w.w - 4, top}, {mid, bottom}})
+                               : polygon({{x + 4, bottom}, {x + w.w - 4, bottom}, {mid, top}});
     // The letter sits in the wide part of the triangle.
     const double letterY = lamp.pointsDown ? y + 15 : y + w.h - 15;
     const Shape letter = brisvaneLetter(lamp.letter, mid, letterY);

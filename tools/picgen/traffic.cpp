@@ -15,7 +15,7 @@ namespace {
 constexpr int kW = 280, kH = 350;
 constexpr int kMapRows = 280;
 
-constexpr Rgb kTextPanel{92, 92, 92};      // background of the three text lines (0x5C5C5C)
+constexpr Rgb kTextPanel{92, 92, 92};        // background of the three text lines (0x5C5C5C)
 constexpr Rgb kCaptionPanel{192, 192, 192};  // background of the lamp captions (0xC0C0C0)
 constexpr Rgb kStrip{138, 138, 142};
 constexpr Rgb kInk{24, 24, 24};

@@ -14,9 +14,9 @@ struct DecodedBmp {
   std::string error;  // empty when the bytes are a well-formed uncompressed bitmap
   int width = 0, height = 0, bitsPerPixel = 0;
   std::uint32_t compression = 0, coloursUsed = 0, infoSize = 0;
-  std::vector<picgen::Rgb> palette;                 // 8-bit pictures only
-  std::vector<std::uint8_t> indices;                // 8-bit pictures only, rows from the top
-  std::vector<picgen::Rgb> pixels;                  // rows from the top
+  std::vector<picgen::Rgb> palette;   // 8-bit pictures only
+  std::vector<std::uint8_t> indices;  // 8-bit pictures only, rows from the top
+  std::vector<picgen::Rgb> pixels;    // rows from the top
   picgen::Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 

@@ -21,8 +21,9 @@ Canvas pattern(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       if ((x + y) % 3 != 0)
-        c.set(x, y, Rgb{static_cast<std::uint8_t>(17 * x + 1), static_cast<std::uint8_t>(29 * y),
-                        static_cast<std::uint8_t>(5 * (x ^ y))});
+        c.set(x, y,
+              Rgb{static_cast<std::uint8_t>(17 * x + 1), static_cast<std::uint8_t>(29 * y),
+                  static_cast<std::uint8_t>(5 * (x ^ y))});
   return c;
 }
 
@@ -50,16 +51,17 @@ TEST_P(BmpRoundTrip, HeaderRowsAndPixelsComeBackUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BmpRoundTrip,
-                         ::testing::Values(SizeCase{1, 1, 8}, SizeCase{3, 2, 8},
-                                           SizeCase{5, 3, 8}, SizeCase{17, 21, 8},
-                                           SizeCase{1, 1, 24}, SizeCase{2, 3, 24},
-                                           SizeCase{6, 6, 24}, SizeCase{7, 5, 24}));
+                         ::testing::Values(SizeCase{1, 1, 8}, SizeCase{3, 2, 8}, SizeCase{5, 3, 8},
+                                           SizeCase{17, 21, 8}, SizeCase{1, 1, 24},
+                                           SizeCase{2, 3, 24}, SizeCase{6, 6, 24},
+                                           SizeCase{7, 5, 24}));
 
 TEST(Palette, MoreThan256ColoursKeepTheFrequentOnesAndNeverTurnAPixelBlack) {
   Canvas c(40, 40);
   // 300 colours used once, one colour used many times, black in the last row.
   for (int i = 0; i < 300; ++i)
-    c.set(i % 40, i / 40, Rgb{static_cast<std::uint8_t>(i & 0xFF), 1, static_cast<std::uint8_t>(i >> 8)});
+    c.set(i % 40, i / 40,
+          Rgb{static_cast<std::uint8_t>(i & 0xFF), 1, static_cast<std::uint8_t>(i >> 8)});
   c.fillRect(0, 20, 40, 19, Rgb{200, 10, 10});
   const auto d = decodeBmp(picgen::encodeBmp(c, 8));
   ASSERT_EQ(d.error, "");
@@ -136,12 +138,38 @@ INSTANTIATE_TEST_SUITE_P(
     Labels, FontText,
     ::testing::Values(TextCase{false, "RPM"}, TextCase{false, "N1"}, TextCase{false, "MP"},
                       TextCase{false, "N2"}, TextCase{false, "CHT"}, TextCase{false, "HY/P"},
-                      TextCase{false, "FF/G"}, TextCase{false, "FF/P"},
-                      TextCase{false, "Oil/T"}, TextCase{false, "Oil/P"},
-                      TextCase{false, "EGT"}, TextCase{false, "Reset"},
+                      TextCase{false, "FF/G"}, TextCase{false, "FF/P"}, TextCase{false, "Oil/T"},
+                      TextCase{false, "Oil/P"}, TextCase{false, "EGT"}, TextCase{false, "Reset"},
                       TextCase{false, "0123456789"}, TextCase{false, "JUMP FOLLOW PPOS"},
                       TextCase{true, "MAP RANGE"}, TextCase{true, "OUTER MIDDLE INNER"},
                       TextCase{true, "0123456789"}));
+
+// Each glyph is exactly as high as its font and uses its first and last column, so texts
+// measure true and centre true.
+TEST(Font, EveryGlyphFillsItsOwnBoxAndNoMore) {
+  for (bool tiny : {false, true}) {
+    const auto& font = tiny ? picgen::tinyFont() : picgen::labelFont();
+    int glyphs = 0;
+    for (char ch = '!'; ch <= '~'; ++ch) {
+      if (!picgen::hasGlyph(font, ch)) continue;
+      ++glyphs;
+      const std::string text(1, ch);
+      const int w = picgen::textWidth(font, text), h = picgen::fontHeight(font);
+      Canvas c(w + 6, h + 6);
+      picgen::drawText(c, font, 3, 3, text, Rgb{255, 255, 255});
+      bool leftUsed = false, rightUsed = false;
+      for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+          if (c.at(x, y) == picgen::kBlack) continue;
+          EXPECT_TRUE(x >= 3 && x < 3 + w && y >= 3 && y < 3 + h) << ch << (tiny ? " tiny" : "");
+          leftUsed = leftUsed || x == 3;
+          rightUsed = rightUsed || x == 3 + w - 1;
+        }
+      EXPECT_TRUE(leftUsed && rightUsed) << ch << (tiny ? " tiny" : "");
+    }
+    EXPECT_GE(glyphs, 40);
+  }
+}
 
 TEST(Font, DifferentGlyphsDrawDifferently) {
   const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/+-";

@@ -2,6 +2,7 @@
 // halves; labels, lamps and the peak marker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,7 +34,7 @@ Hue hue(Rgb c) {
 int segmentTop(int k) { return k <= 15 ? 147 + 71 - 5 * (k - 1) : 72 + 71 - 5 * (k - 16); }
 int columnLeft(int e) { return 98 + 33 * e; }
 
-// Ink of a text: pixels that differ from the body colour at (bodyX, bodyY), as a mask cut to
+// Ink of a text: pixels much lighter (or darker) than a label body, as a mask cut to
 // its bounding box, compared with the same text drawn by the label font.
 std::string inkMask(const DecodedBmp& d, int x0, int y0, int w, int h, bool lighter) {
   int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
@@ -159,7 +160,8 @@ TEST(EngineFace, ReadoutBoxesSitInFramesOfTheirBackgroundColour) {
   for (int e = 0; e < 4; ++e) {
     const int bx = 99 + 33 * e, by = 230;
     for (int y = by; y < by + 19; ++y)
-      for (int x = bx; x < bx + 32; ++x) ASSERT_EQ(face().at(x, y), back) << e << " " << x << "," << y;
+      for (int x = bx; x < bx + 32; ++x)
+        ASSERT_EQ(face().at(x, y), back) << e << " " << x << "," << y;
     for (int x = bx - 1; x <= bx + 32; ++x) {
       EXPECT_NE(face().at(x, by - 1), back);
       EXPECT_NE(face().at(x, by + 19), back);
@@ -203,11 +205,12 @@ TEST_P(ButtonPlace, UnlitLampSlotAboveTheLabelAndAShortMarkBeside) {
   EXPECT_GE(marks, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ButtonPlace,
-                         ::testing::Values(ButtonCase{52, 98, true, true}, ButtonCase{52, 130, true, true},
-                                           ButtonCase{52, 162, true, true}, ButtonCase{52, 194, true, true},
-                                           ButtonCase{239, 98, false, true}, ButtonCase{239, 130, false, true},
-                                           ButtonCase{239, 162, false, true}, ButtonCase{239, 194, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonPlace,
+    ::testing::Values(ButtonCase{52, 98, true, true}, ButtonCase{52, 130, true, true},
+                      ButtonCase{52, 162, true, true}, ButtonCase{52, 194, true, true},
+                      ButtonCase{239, 98, false, true}, ButtonCase{239, 130, false, true},
+                      ButtonCase{239, 162, false, true}, ButtonCase{239, 194, false, false}));
 
 struct LabelCase {
   std::uint32_t id;
@@ -235,18 +238,15 @@ TEST_P(PageLabel, ShowsItsTextDarkOnLightWhenSelectedLightOnDarkOtherwise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, PageLabel,
-    ::testing::Values(LabelCase{280, "RPM", false}, LabelCase{283, "RPM", true},
-                      LabelCase{286, "N1", false}, LabelCase{289, "N1", true},
-                      LabelCase{290, "MP", false}, LabelCase{293, "MP", true},
-                      LabelCase{296, "N2", false}, LabelCase{299, "N2", true},
-                      LabelCase{300, "CHT", false}, LabelCase{303, "CHT", true},
-                      LabelCase{306, "HY/P", false}, LabelCase{309, "HY/P", true},
-                      LabelCase{310, "FF/G", false}, LabelCase{313, "FF/G", true},
-                      LabelCase{316, "FF/P", false}, LabelCase{319, "FF/P", true},
-                      LabelCase{320, "Oil/T", false}, LabelCase{323, "Oil/T", true},
-                      LabelCase{330, "Oil/P", false}, LabelCase{333, "Oil/P", true},
-                      LabelCase{340, "EGT", false}, LabelCase{343, "EGT", true},
-                      LabelCase{350, "Reset", false}, LabelCase{353, "Reset", true}),
+    ::testing::Values(
+        LabelCase{280, "RPM", false}, LabelCase{283, "RPM", true}, LabelCase{286, "N1", false},
+        LabelCase{289, "N1", true}, LabelCase{290, "MP", false}, LabelCase{293, "MP", true},
+        LabelCase{296, "N2", false}, LabelCase{299, "N2", true}, LabelCase{300, "CHT", false},
+        LabelCase{303, "CHT", true}, LabelCase{306, "HY/P", false}, LabelCase{309, "HY/P", true},
+        LabelCase{310, "FF/G", false}, LabelCase{313, "FF/G", true}, LabelCase{316, "FF/P", false},
+        LabelCase{319, "FF/P", true}, LabelCase{320, "Oil/T", false}, LabelCase{323, "Oil/T", true},
+        LabelCase{330, "Oil/P", false}, LabelCase{333, "Oil/P", true}, LabelCase{340, "EGT", false},
+        LabelCase{343, "EGT", true}, LabelCase{350, "Reset", false}, LabelCase{353, "Reset", true}),
     [](const auto& info) { return "id" + std::to_string(info.param.id); });
 
 struct LampCase {

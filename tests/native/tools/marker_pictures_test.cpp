@@ -2,6 +2,7 @@
 // the unlit background at (0, 0).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,22 +33,16 @@ TEST_P(MarkerColours, SpecifiedColourFillsARealArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lamps, MarkerColours,
-    ::testing::Values(ColourCase{"Torvane", 0x1000, {0, 0, 140}},
-                      ColourCase{"Torvane", 0x1000, {134, 67, 0}},
-                      ColourCase{"Torvane", 0x1000, {81, 81, 81}},
-                      ColourCase{"Torvane", 0x1000, {0, 111, 0}},
-                      ColourCase{"Torvane", 0x2000, {0, 0, 255}},
-                      ColourCase{"Torvane", 0x2000, {0, 255, 0}},
-                      ColourCase{"Torvane", 0x2003, {255, 128, 0}},
-                      ColourCase{"Torvane", 0x2003, {0, 255, 0}},
-                      ColourCase{"Torvane", 0x2006, {247, 247, 247}},
-                      ColourCase{"Torvane", 0x2006, {0, 255, 0}},
-                      ColourCase{"Brisvane", 0x1000, {0, 0, 155}},
-                      ColourCase{"Brisvane", 0x1000, {159, 80, 0}},
-                      ColourCase{"Brisvane", 0x1000, {111, 111, 111}},
-                      ColourCase{"Brisvane", 0x2000, {0, 0, 255}},
-                      ColourCase{"Brisvane", 0x2003, {255, 128, 0}},
-                      ColourCase{"Brisvane", 0x2006, {255, 251, 240}}),
+    ::testing::Values(
+        ColourCase{"Torvane", 0x1000, {0, 0, 140}}, ColourCase{"Torvane", 0x1000, {134, 67, 0}},
+        ColourCase{"Torvane", 0x1000, {81, 81, 81}}, ColourCase{"Torvane", 0x1000, {0, 111, 0}},
+        ColourCase{"Torvane", 0x2000, {0, 0, 255}}, ColourCase{"Torvane", 0x2000, {0, 255, 0}},
+        ColourCase{"Torvane", 0x2003, {255, 128, 0}}, ColourCase{"Torvane", 0x2003, {0, 255, 0}},
+        ColourCase{"Torvane", 0x2006, {247, 247, 247}}, ColourCase{"Torvane", 0x2006, {0, 255, 0}},
+        ColourCase{"Brisvane", 0x1000, {0, 0, 155}}, ColourCase{"Brisvane", 0x1000, {159, 80, 0}},
+        ColourCase{"Brisvane", 0x1000, {111, 111, 111}},
+        ColourCase{"Brisvane", 0x2000, {0, 0, 255}}, ColourCase{"Brisvane", 0x2003, {255, 128, 0}},
+        ColourCase{"Brisvane", 0x2006, {255, 251, 240}}),
     [](const auto& info) {
       return std::string(info.param.module) + "_" + std::to_string(info.param.id) + "_" +
              std::to_string(info.index);
@@ -99,8 +94,8 @@ TEST_P(TorvaneOverlay, LitPixelsLieOverTheirOwnSectorOrTheDisc) {
           near = face.at(fx, fy) == c.darkLamp || face.at(fx, fy) == kDiscDark;
         }
       EXPECT_TRUE(near) << "lit pixel at " << x << "," << y;
-      EXPECT_FALSE(isBlack(face.at(x, y))) << "lit pixel over the transparent field at " << x
-                                           << "," << y;
+      EXPECT_FALSE(isBlack(face.at(x, y)))
+          << "lit pixel over the transparent field at " << x << "," << y;
     }
   EXPECT_GT(lit, 1000);
 }
@@ -129,11 +124,12 @@ TEST_P(TorvaneOverlay, CoversItsSectorAndTheDiscAndLeavesTheOtherLampsAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lamps, TorvaneOverlay,
-                         ::testing::Values(OverlayCase{0x2000, {0, 0, 140}, {{134, 67, 0}, {81, 81, 81}}},
-                                           OverlayCase{0x2003, {134, 67, 0}, {{0, 0, 140}, {81, 81, 81}}},
-                                           OverlayCase{0x2006, {81, 81, 81}, {{0, 0, 140}, {134, 67, 0}}}),
-                         [](const auto& info) { return "id" + std::to_string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    Lamps, TorvaneOverlay,
+    ::testing::Values(OverlayCase{0x2000, {0, 0, 140}, {{134, 67, 0}, {81, 81, 81}}},
+                      OverlayCase{0x2003, {134, 67, 0}, {{0, 0, 140}, {81, 81, 81}}},
+                      OverlayCase{0x2006, {81, 81, 81}, {{0, 0, 140}, {134, 67, 0}}}),
+    [](const auto& info) { return "id" + std::to_string(info.param.id); });
 
 TEST(TorvaneOverlays, EachLitDiscCarriesItsOwnSymbol) {
   const std::uint32_t ids[] = {0x2000, 0x2003, 0x2006};
@@ -149,7 +145,8 @@ TEST(TorvaneOverlays, EachLitDiscCarriesItsOwnSymbol) {
   for (std::uint32_t id : ids) {
     // The symbol takes a visible part of the disc, drawn in a darker green.
     int symbol = 0;
-    for (Rgb p : disc(stored("Torvane", id))) symbol += p.r == 0 && p.b == 0 && p.g > 0 && p.g < 128;
+    for (Rgb p : disc(stored("Torvane", id)))
+      symbol += p.r == 0 && p.b == 0 && p.g > 0 && p.g < 128;
     EXPECT_GT(symbol, 60) << id;
   }
 }

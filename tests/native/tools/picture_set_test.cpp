@@ -24,7 +24,8 @@ struct Expected {
 // count pictures from `first`, ids `step` apart, all of one size and depth.
 std::vector<Expected> series(std::uint32_t first, int count, int step, int w, int h, int bits = 8) {
   std::vector<Expected> out;
-  for (int i = 0; i < count; ++i) out.push_back({first + static_cast<std::uint32_t>(i * step), w, h, bits});
+  for (int i = 0; i < count; ++i)
+    out.push_back({first + static_cast<std::uint32_t>(i * step), w, h, bits});
   return out;
 }
 
@@ -53,12 +54,11 @@ std::vector<ModuleCase> moduleCases() {
                         series(0x3000, 2, 3, 17, 21), series(0x5000, 2, 3, 17, 21)})},
       {"kelsard", threeDigits},
       {"kelnith", threeDigits},
-      {"varimon", join({series(100, 1, 1, 326, 321), series(105, 1, 1, 32, 4),
-                        series(110, 16, 3, 33, 75), series(280, 4, 3, 37, 18),
-                        series(290, 4, 3, 37, 18), series(300, 4, 3, 37, 18),
-                        series(310, 4, 3, 37, 18), series(320, 2, 3, 37, 18),
-                        series(330, 2, 3, 37, 18), series(340, 2, 3, 37, 18),
-                        series(350, 2, 3, 37, 18), series(410, 4, 3, 28, 4)})},
+      {"varimon",
+       join({series(100, 1, 1, 326, 321), series(105, 1, 1, 32, 4), series(110, 16, 3, 33, 75),
+             series(280, 4, 3, 37, 18), series(290, 4, 3, 37, 18), series(300, 4, 3, 37, 18),
+             series(310, 4, 3, 37, 18), series(320, 2, 3, 37, 18), series(330, 2, 3, 37, 18),
+             series(340, 2, 3, 37, 18), series(350, 2, 3, 37, 18), series(410, 4, 3, 28, 4)})},
       {"vistrak",
        {{0x1000, 280, 350, 24}, {0x1200, 280, 280, 8}, {0x1400, 6, 6, 24}, {0x1401, 6, 6, 24}}},
   };
@@ -110,7 +110,8 @@ TEST(PictureSet, PalettePicturesKeepEveryDrawnColour) {
 TEST(PictureSet, GeneratorListsNoIdTwice) {
   for (const auto& m : picgen::allPictures()) {
     std::set<std::uint32_t> ids;
-    for (const auto& p : m.pictures) EXPECT_TRUE(ids.insert(p.id).second) << m.module << " " << p.id;
+    for (const auto& p : m.pictures)
+      EXPECT_TRUE(ids.insert(p.id).second) << m.module << " " << p.id;
   }
 }
 

@@ -2,6 +2,7 @@
 // and the two lamp pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "picture_lookup.h"
@@ -51,20 +52,19 @@ TEST_P(TextBox, FaceUnderTheBoxHasTheStringsBackground) {
       if (!inLampSocket(x, y)) ASSERT_EQ(face().at(x, y), b.back) << b.what << " " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, TextBox,
-    ::testing::Values(Box{"line1", 1, 282, 382, 11, {92, 92, 92}},
-                      Box{"line2", 1, 296, 382, 11, {92, 92, 92}},
-                      Box{"line3", 1, 311, 382, 11, {92, 92, 92}},
-                      Box{"captions1", 134, 326, 126, 6, {192, 192, 192}},
-                      Box{"captions2", 134, 334, 126, 6, {192, 192, 192}},
-                      Box{"captions3", 134, 342, 126, 6, {192, 192, 192}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Strings, TextBox,
+                         ::testing::Values(Box{"line1", 1, 282, 382, 11, {92, 92, 92}},
+                                           Box{"line2", 1, 296, 382, 11, {92, 92, 92}},
+                                           Box{"line3", 1, 311, 382, 11, {92, 92, 92}},
+                                           Box{"captions1", 134, 326, 126, 6, {192, 192, 192}},
+                                           Box{"captions2", 134, 334, 126, 6, {192, 192, 192}},
+                                           Box{"captions3", 134, 342, 126, 6, {192, 192, 192}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct KeyCase {
   const char* what;
-  int x, y, w, h;         // the key's mouse area
-  int tx, ty, tw, th;     // its caption's box, if any (tw 0: none)
+  int x, y, w, h;      // the key's mouse area
+  int tx, ty, tw, th;  // its caption's box, if any (tw 0: none)
   Rgb back;
 };
 
@@ -115,9 +115,9 @@ TEST(TrafficFace, RangeKeysCarryMinusAndPlusUnderAMapRangeLabel) {
   ASSERT_EQ(face().error, "");
   const InkCount minus = ink(3, 337, 14, 10), plus = ink(27, 337, 14, 10);
   EXPECT_GE(minus.pixels, 8);
-  EXPECT_LE(minus.bottom - minus.top, 2);   // a flat bar
+  EXPECT_LE(minus.bottom - minus.top, 2);  // a flat bar
   EXPECT_GE(plus.pixels, minus.pixels + 4);
-  EXPECT_GE(plus.bottom - plus.top, 4);     // a cross
+  EXPECT_GE(plus.bottom - plus.top, 4);  // a cross
   EXPECT_GE(plus.right - plus.left, 4);
   const InkCount label = ink(2, 325, 44, 10);
   EXPECT_GE(label.pixels, 40);
