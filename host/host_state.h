@@ -1,0 +1,152 @@
+// The panel host's inner state, shared by its parts: the service routines, the element passes,
+// the picture loader and the import interception. Not part of the host's public interface.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "panel_host.h"
+#include "pictures.h"
+
+namespace panelhost {
+
+// What the host hangs on one installed element.
+struct ElementState {
+    uint32_t kind = 0;
+    std::vector<Picture> pictures;         // static image and slider: one; icon: pictureCount
+    std::unique_ptr<LoadedImage> loaded;   // the `picture` record of a static image
+    std::vector<char> textBuffer;          // charCount + 1 bytes, then the guard bytes
+    uint32_t charCount = 0;
+    double iconValue = std::numeric_limits<double>::quiet_NaN();
+    double sliderX = 0.0;
+    double sliderY = 0.0;
+    // Version-800 surface: a memory DC holding a top-down 32-bit DIB section.
+    HDC surfaceDc = nullptr;
+    HBITMAP surfaceBitmap = nullptr;
+    HGDIOBJ surfacePrevious = nullptr;
+    uint32_t* surfaceBits = nullptr;
+};
+
+// The 32-bit picture the plot pass draws into: a DIB section selected into a memory DC so that
+// strings can be drawn with GDI while pictures are copied by hand.
+struct Canvas {
+    int width = 0;
+    int height = 0;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    uint32_t* bits = nullptr;
+
+    bool create(int w, int h);
+    void release();
+};
+
+// A top-down 32-bit DIB section in a new memory DC; false when GDI refuses.
+bool createDibSurface(int width, int height, HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous,
+                      uint32_t*& bits);
+void releaseDibSurface(HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous, uint32_t*& bits);
+
+// Bytes after every text buffer that a text routine must leave alone.
+constexpr size_t TextGuardBytes = 16;
+constexpr char TextGuardByte = static_cast<char>(0xFD);
+
+struct PanelHost::Impl {
+    // The module.
+    std::string path;
+    HMODULE module = nullptr;
+    LinkageRecord* linkage = nullptr;
+    ImportTableRecord* importTable = nullptr;
+    GaugeHeader* gauge = nullptr;
+    bool started = false;
+    bool installed = false;
+    std::unique_ptr<PanelServicesBlock> block;
+    std::unique_ptr<TrafficWorld> world;
+    std::string parameterText;
+    bool surfaceEnabled = true;
+
+    // Records of what the module did.
+    std::vector<ServiceCall> calls;
+    std::vector<KeyEvent> keyEvents;
+    std::vector<MessageBoxCall> messageBoxes;
+    std::vector<FindWindowCall> findWindowCalls;
+    std::vector<GdiObjectRecord> gdiObjects;
+    std::set<uint32_t> stockObjects;
+    int gdiCalls = 0;
+    std::map<std::string, int> gdiCallsByRoutine;
+    std::vector<std::string> errors;
+    std::vector<std::string> notes;
+
+    // Host variables.
+    std::map<uint32_t, double> variables;
+    std::set<uint32_t> boundVariables;
+
+    // Mouse areas.
+    MouseArea* mouseList = nullptr;
+    bool mouseRegistered = false;
+    int extentWidth = 0;
+    int extentHeight = 0;
+
+    // Elements and drawing.
+    std::map<const ElementHeader*, ElementState> elements;
+    Canvas canvas;
+    std::vector<uint32_t> lastDrawing;  // 0x00RRGGBB, kept after the canvas is gone
+    int drawingWidth = 0;
+    int drawingHeight = 0;
+    int plotCount = 0;
+
+    // Generic forwarding thunks for GDI32 imports that have no typed hook.
+    void* thunkMemory = nullptr;
+    std::vector<std::string> thunkRoutines;
+
+    // --- helpers used across the parts ---
+    void error(const std::string& text) { errors.push_back(text); }
+    void note(const std::string& text) { notes.push_back(text); }
+    void log(const char* service, std::vector<uint32_t> args, bool byHost = false) {
+        calls.push_back(ServiceCall{service, std::move(args), byHost});
+    }
+    double variable(uint32_t id) const {
+        auto it = variables.find(id);
+        return it == variables.end() ? 0.0 : it->second;
+    }
+    uint32_t version() const { return gauge ? gauge->headerVersion : 0; }
+    ElementHeader* root() const { return gauge && gauge->rootList ? gauge->rootList[0] : nullptr; }
+
+    // Element passes (element_passes.cpp).
+    void installElements(ElementHeader* root, HINSTANCE resource);
+    void updateElements(ElementHeader* root);
+    void plotElements(ElementHeader* root);
+    void killElements(ElementHeader* root);
+    void releaseElement(ElementState& state);
+    void releaseAllElements();
+    void checkTextGuard(const ElementHeader* element, ElementState& state);
+
+    // Mouse areas (services.cpp).
+    void installMouseAreas(MouseArea* list, GaugeHeader* header, int32_t* extent, bool byHost);
+    void registerMouseAreas(MouseArea* list, GaugeHeader* header, bool byHost);
+    void unregisterMouseAreas(MouseArea* list, GaugeHeader* header, bool byHost);
+
+    // Import interception (imports.cpp).
+    void patchImports();
+    void releaseThunks();
+    void noteGdiCall(const char* routine);
+    void noteCreated(const char* routine, const char* type, HGDIOBJ handle);
+    void noteDeleting(const char* routine, HGDIOBJ handle);
+};
+
+// The host whose module is loaded; set by load(), cleared by unload().
+PanelHost::Impl* activeImpl();
+
+// Fills a service table: the used slots with the host's routines, every other slot with a
+// routine that records the unexpected call.
+void fillServiceTable(PanelServices& table);
+
+// "0x1234ABCD"
+std::string hex(uint32_t value);
+
+}  // namespace panelhost

@@ -1,0 +1,340 @@
+// Module lifetime, the host's order of gauge routines, and the accessors of PanelHost.
+#include "panel_host.h"
+
+#include <cstdio>
+
+#include "host_paths.h"
+#include "host_state.h"
+
+namespace panelhost {
+namespace {
+
+PanelHost* activeHost = nullptr;
+PanelHost::Impl* activeState = nullptr;
+
+GaugeHeader800* header800(GaugeHeader* gauge) {
+    return gauge && gauge->headerVersion == HeaderVersion800 ? reinterpret_cast<GaugeHeader800*>(gauge)
+                                                              : nullptr;
+}
+
+bool fileExists(const std::string& windowsPath) {
+    return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Import entries are read up to the all-zero end entry; a table longer than this is damaged.
+constexpr int MaxImportEntries = 64;
+
+}  // namespace
+
+std::string hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+PanelHost::Impl* activeImpl() { return activeState; }
+
+PanelHost* PanelHost::active() { return activeHost; }
+
+PanelHost::PanelHost() : impl_(std::make_unique<Impl>()) {}
+
+PanelHost::~PanelHost() {
+    if (impl_->installed) killGauge();
+    unload();
+}
+
+bool PanelHost::load(const std::string& path, std::string& error) {
+    Impl& s = *impl_;
+    if (s.module) {
+        error = path + ": this host already has " + s.path + " loaded";
+        return false;
+    }
+    if (activeHost) {
+        error = path + ": another panel host in this process has a module loaded";
+        return false;
+    }
+    const std::string file = windowsPath(path);
+    if (!fileExists(file)) {
+        error = path + ": no such file";
+        return false;
+    }
+    // No error dialogs from the loader: a bad file must come back as an error.
+    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE module = LoadLibraryA(file.c_str());
+    const DWORD loadError = GetLastError();
+    SetErrorMode(previousMode);
+    if (!module) {
+        error = path + ": cannot be loaded as a Windows library (error " + std::to_string(loadError) +
+                "); not a gauge module";
+        return false;
+    }
+
+    auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
+    auto* importTable = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
+    std::string missing;
+    if (!linkage) missing = "Linkage";
+    if (!importTable) missing += std::string(missing.empty() ? "" : " and ") + "ImportTable";
+    if (!missing.empty()) {
+        FreeLibrary(module);
+        error = path + ": not a gauge module, it does not export " + missing;
+        return false;
+    }
+    GaugeHeader* gauge = linkage->gaugeList[0];
+    std::string defect;
+    if (linkage->descriptorTag != DescriptorTag)
+        defect = "Linkage has descriptor tag " + hex(linkage->descriptorTag) + ", not 0x13";
+    else if (!gauge)
+        defect = "Linkage lists no gauge";
+    else if (gauge->headerVersion != HeaderVersion610 && gauge->headerVersion != HeaderVersion800)
+        defect = "gauge header version " + std::to_string(gauge->headerVersion) + " is neither 610 nor 800";
+    else if (!gauge->rootList || !gauge->rootList[0])
+        defect = "the gauge has no root element";
+    if (defect.empty()) {
+        bool asksForServices = false;
+        // The table is a list of (import id, pointer) pairs up to the all-zero end entry.
+        const uint32_t* words = reinterpret_cast<const uint32_t*>(importTable);
+        for (int i = 0; i < MaxImportEntries; ++i, words += 2) {
+            if (words[0] == 0 && words[1] == 0) break;
+            if (words[0] == ImportPanelServices) asksForServices = true;
+        }
+        if (!asksForServices) defect = "ImportTable has no panel service entry (0x0F)";
+    }
+    if (!defect.empty()) {
+        FreeLibrary(module);
+        error = path + ": " + defect;
+        return false;
+    }
+
+    // From here on the module is ours: every routine and hook reaches this host.
+    s.path = path;
+    s.module = module;
+    s.linkage = linkage;
+    s.importTable = importTable;
+    s.gauge = gauge;
+    s.started = false;
+    s.installed = false;
+    activeHost = this;
+    activeState = &s;
+
+    s.patchImports();
+    s.block = std::make_unique<PanelServicesBlock>();
+    *s.block = PanelServicesBlock{};
+    fillServiceTable(s.block->table);
+    if (s.world) s.world->attach(*s.block);
+    uint32_t* words = reinterpret_cast<uint32_t*>(importTable);
+    for (int i = 0; i < MaxImportEntries; ++i, words += 2) {
+        if (words[0] == 0 && words[1] == 0) break;
+        if (words[0] == ImportPanelServices) words[1] = reinterpret_cast<uint32_t>(&s.block->table);
+    }
+    return true;
+}
+
+void PanelHost::unload() {
+    Impl& s = *impl_;
+    if (!s.module) return;
+    if (s.started) moduleStop();
+    s.releaseAllElements();
+    s.canvas.release();
+    if (s.world && s.block) s.world->detach(*s.block);
+    FreeLibrary(s.module);
+    s.releaseThunks();
+    s.module = nullptr;
+    s.linkage = nullptr;
+    s.importTable = nullptr;
+    s.gauge = nullptr;
+    s.installed = false;
+    s.mouseList = nullptr;
+    s.mouseRegistered = false;
+    s.block.reset();
+    activeHost = nullptr;
+    activeState = nullptr;
+}
+
+bool PanelHost::loaded() const { return impl_->module != nullptr; }
+
+void PanelHost::moduleStart() {
+    if (!impl_->linkage) return;
+    impl_->started = true;
+    if (impl_->linkage->moduleStart) impl_->linkage->moduleStart();
+}
+
+void PanelHost::moduleStop() {
+    if (!impl_->linkage) return;
+    impl_->started = false;
+    if (impl_->linkage->moduleStop) impl_->linkage->moduleStop();
+}
+
+void PanelHost::query() {
+    if (impl_->gauge && impl_->gauge->onQuery) impl_->gauge->onQuery();
+}
+void PanelHost::install() {
+    if (!impl_->gauge) return;
+    impl_->installed = true;
+    if (impl_->gauge->onInstall) impl_->gauge->onInstall(reinterpret_cast<HINSTANCE>(impl_->module));
+}
+void PanelHost::initialize() {
+    if (impl_->gauge && impl_->gauge->onInitialize) impl_->gauge->onInitialize();
+}
+void PanelHost::update() {
+    if (impl_->gauge && impl_->gauge->onUpdate) impl_->gauge->onUpdate();
+}
+void PanelHost::generate(uint32_t phase) {
+    if (impl_->gauge && impl_->gauge->onGenerate) impl_->gauge->onGenerate(phase);
+}
+void PanelHost::draw() {
+    if (impl_->gauge && impl_->gauge->onDraw) impl_->gauge->onDraw();
+}
+void PanelHost::kill() {
+    if (!impl_->gauge) return;
+    if (impl_->gauge->onKill) impl_->gauge->onKill();
+    impl_->installed = false;
+}
+
+uint32_t PanelHost::event(uint32_t code) {
+    GaugeHeader800* header = header800(impl_->gauge);
+    if (!header || !header->eventRoutine) return 0;
+    return header->eventRoutine(impl_->gauge, code, 0);
+}
+
+void PanelHost::installGauge() {
+    Impl& s = *impl_;
+    if (!s.gauge) return;
+    if (!s.started) moduleStart();
+    GaugeHeader800* header = header800(s.gauge);
+    if (header) header->parameterText = s.parameterText.c_str();
+    query();
+    install();
+    initialize();
+    if (header) {
+        if (header->mouseList) {
+            // The extent of the whole-gauge area is the root picture's size, as a version-610
+            // gauge would pass it.
+            auto* root = reinterpret_cast<StaticImageElement*>(s.root());
+            int32_t noPicture[2] = {0, 0};
+            int32_t* extent = root->picture ? &root->picture->pixelWidth : noPicture;
+            s.installMouseAreas(header->mouseList, s.gauge, extent, true);
+            s.registerMouseAreas(header->mouseList, s.gauge, true);
+        }
+        event(5);
+        event(5);
+    }
+}
+
+void PanelHost::cycle(uint32_t phase) {
+    Impl& s = *impl_;
+    if (!s.gauge) return;
+    if (header800(s.gauge)) {
+        // Surface pictures are marked as due for painting; the module clears the mark once it
+        // has painted them.
+        for (auto& [element, state] : s.elements)
+            if (state.surfaceDc)
+                const_cast<ElementHeader*>(element)->imageFlags |= ImageHostPainted;
+        event(10);
+    }
+    update();
+    generate(phase);
+    draw();
+}
+
+void PanelHost::killGauge() {
+    Impl& s = *impl_;
+    if (!s.gauge) return;
+    GaugeHeader800* header = header800(s.gauge);
+    if (header) {
+        event(13);
+        if (header->mouseList) s.unregisterMouseAreas(header->mouseList, s.gauge, true);
+    }
+    kill();
+}
+
+bool PanelHost::click(int x, int y, uint32_t flags) {
+    Impl& s = *impl_;
+    if (!s.mouseRegistered || !s.mouseList || flags == 0) return false;
+    if (x < 0 || y < 0 || x >= s.extentWidth || y >= s.extentHeight) return false;
+    for (int i = 0; i < 1024; ++i) {
+        MouseArea& area = s.mouseList[i];
+        if (area.areaType == AreaEnd) break;
+        if (area.areaType != AreaButton || !area.onMouse) continue;
+        if (x < area.left || y < area.top || x >= area.left + area.width || y >= area.top + area.height)
+            continue;
+        if ((area.eventMask & flags) != flags) continue;
+        MousePoint point{x - area.left, y - area.top};
+        area.onMouse(&point, flags);
+        return true;
+    }
+    return false;
+}
+
+std::pair<int, int> PanelHost::gaugeAreaExtent() const { return {impl_->extentWidth, impl_->extentHeight}; }
+bool PanelHost::mouseAreasRegistered() const { return impl_->mouseRegistered; }
+
+void PanelHost::setVariable(uint32_t id, double value) { impl_->variables[id] = value; }
+double PanelHost::variable(uint32_t id) const { return impl_->variable(id); }
+const std::set<uint32_t>& PanelHost::boundVariables() const { return impl_->boundVariables; }
+const std::vector<KeyEvent>& PanelHost::keyEvents() const { return impl_->keyEvents; }
+
+const std::vector<ServiceCall>& PanelHost::calls() const { return impl_->calls; }
+std::vector<std::string> PanelHost::callNames() const {
+    std::vector<std::string> names;
+    for (const ServiceCall& call : impl_->calls) names.push_back((call.byHost ? "host:" : "") + call.service);
+    return names;
+}
+void PanelHost::clearCalls() {
+    impl_->calls.clear();
+    impl_->keyEvents.clear();
+    impl_->messageBoxes.clear();
+    impl_->findWindowCalls.clear();
+}
+const std::vector<MessageBoxCall>& PanelHost::messageBoxes() const { return impl_->messageBoxes; }
+const std::vector<FindWindowCall>& PanelHost::findWindowCalls() const { return impl_->findWindowCalls; }
+HWND PanelHost::fakeMainWindow() const { return reinterpret_cast<HWND>(FakeMainWindowHandle); }
+const std::vector<GdiObjectRecord>& PanelHost::gdiObjects() const { return impl_->gdiObjects; }
+int PanelHost::liveGdiObjects() const {
+    int live = 0;
+    for (const GdiObjectRecord& object : impl_->gdiObjects)
+        if (!object.createdBy.empty() && object.deletes == 0) ++live;
+    return live;
+}
+int PanelHost::gdiCallCount() const { return impl_->gdiCalls; }
+int PanelHost::gdiCallCount(const std::string& routine) const {
+    auto it = impl_->gdiCallsByRoutine.find(routine);
+    return it == impl_->gdiCallsByRoutine.end() ? 0 : it->second;
+}
+const std::vector<std::string>& PanelHost::errors() const { return impl_->errors; }
+const std::vector<std::string>& PanelHost::notes() const { return impl_->notes; }
+
+LinkageRecord* PanelHost::linkage() { return impl_->linkage; }
+ImportTableRecord* PanelHost::importTable() { return impl_->importTable; }
+GaugeHeader* PanelHost::gauge() { return impl_->gauge; }
+uint32_t PanelHost::headerVersion() const { return impl_->version(); }
+HMODULE PanelHost::module() const { return impl_->module; }
+PanelServices* PanelHost::services() { return impl_->block ? &impl_->block->table : nullptr; }
+PanelServicesBlock* PanelHost::servicesBlock() { return impl_->block.get(); }
+
+int PanelHost::width() const { return impl_->drawingWidth; }
+int PanelHost::height() const { return impl_->drawingHeight; }
+uint32_t PanelHost::pixel(int x, int y) const {
+    const Impl& s = *impl_;
+    if (x < 0 || y < 0 || x >= s.drawingWidth || y >= s.drawingHeight || s.lastDrawing.empty()) return 0;
+    return s.lastDrawing[static_cast<size_t>(y) * s.drawingWidth + x];
+}
+int PanelHost::plotCount() const { return impl_->plotCount; }
+void PanelHost::setSurfaceEnabled(bool enabled) { impl_->surfaceEnabled = enabled; }
+void PanelHost::setParameterText(const std::string& text) { impl_->parameterText = text; }
+void PanelHost::setTrafficWorld(std::unique_ptr<TrafficWorld> world) { impl_->world = std::move(world); }
+
+double PanelHost::iconValue(const ElementHeader* icon) const {
+    auto it = impl_->elements.find(icon);
+    return it == impl_->elements.end() ? std::numeric_limits<double>::quiet_NaN() : it->second.iconValue;
+}
+std::pair<double, double> PanelHost::sliderValues(const ElementHeader* slider) const {
+    auto it = impl_->elements.find(slider);
+    return it == impl_->elements.end() ? std::pair<double, double>{0.0, 0.0}
+                                       : std::pair<double, double>{it->second.sliderX, it->second.sliderY};
+}
+HDC PanelHost::surfaceDc(const ElementHeader* element) const {
+    auto it = impl_->elements.find(element);
+    return it == impl_->elements.end() ? nullptr : it->second.surfaceDc;
+}
+
+}  // namespace panelhost

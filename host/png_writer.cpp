@@ -1,0 +1,29 @@
+// PNG pictures of the last drawing, written with stb_image_write.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <vector>
+
+#include "host_paths.h"
+#include "host_state.h"
+
+namespace panelhost {
+
+bool PanelHost::writePng(const std::string& path) const {
+    const int w = width();
+    const int h = height();
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t colour = pixel(x, y);
+            unsigned char* out = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            out[0] = static_cast<unsigned char>(colour >> 16);
+            out[1] = static_cast<unsigned char>(colour >> 8);
+            out[2] = static_cast<unsigned char>(colour);
+        }
+    }
+    return stbi_write_png(windowsPath(path).c_str(), w, h, 3, rgb.data(), w * 3) != 0;
+}
+
+}  // namespace panelhost
