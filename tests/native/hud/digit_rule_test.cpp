@@ -278,14 +278,17 @@ TEST(Readouts, EveryValueGivesADigitOrNoPictureForNaN) {
             for (const DigitDisplay* display : displays) {
                 for (uint32_t place : fivePlaces) {
                     const int digit = displayDigit(*display, reading, place);
-                    if (std::isnan(reading))
+                    if (std::isnan(reading)) {
                         ASSERT_EQ(digit, NoPicture) << "NaN at place " << place;
-                    else
+                    } else {
                         ASSERT_TRUE(digit >= 0 && digit <= 9)
                             << "reading " << reading << " place " << place << ": " << digit;
+                    }
                     const int raw = ruleDigit(reading, place);
                     ASSERT_TRUE(raw >= NoPicture && raw <= 9) << reading;
-                    if (reading <= -1.0) ASSERT_EQ(raw, NoPicture) << reading;
+                    if (reading <= -1.0) {
+                        ASSERT_EQ(raw, NoPicture) << reading;
+                    }
                 }
             }
         }
