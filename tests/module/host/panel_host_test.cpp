@@ -122,6 +122,49 @@ TEST(HostLoadTest, OneModuleAtATimeAcrossHosts) {
     EXPECT_TRUE(second.load(fixturePath("host_fixture800.gau"), error)) << error;
 }
 
+TEST(HostLoadTest, AMissingRootPictureIsAnInstallErrorAndNothingCrashes) {
+    PanelHost host;
+    std::string error;
+    ASSERT_TRUE(host.load(fixturePath("host_fixture_no_root.gau"), error)) << error;
+    host.installGauge();
+    EXPECT_TRUE(anyContains(host.errors(), "root picture 0x00000999")) << joined(host.errors());
+    // The module read a 0 x 0 size instead of a null picture.
+    EXPECT_EQ(host.gaugeAreaExtent(), (std::pair<int, int>{0, 0}));
+    host.cycle();
+    EXPECT_TRUE(anyContains(host.errors(), "PlotElements without a canvas")) << joined(host.errors());
+    EXPECT_EQ(host.width(), 0);
+    host.killGauge();
+}
+
+// A traffic world that writes recognisable words before the table.
+class MarkerWorld : public TrafficWorld {
+public:
+    explicit MarkerWorld(int& detached) : detached_(detached) {}
+    void attach(PanelServicesBlock& block) override {
+        block.wordMinus48 = 25;
+        block.wordMinus44 = 0x1234;
+        block.wordMinus28 = 0x5678;
+    }
+    void detach(PanelServicesBlock&) override { ++detached_; }
+
+private:
+    int& detached_;
+};
+
+TEST(HostLoadTest, ATrafficWorldWritesTheWordsBeforeTheTable) {
+    int detached = 0;
+    PanelHost host;
+    host.setTrafficWorld(std::make_unique<MarkerWorld>(detached));
+    std::string error;
+    ASSERT_TRUE(host.load(fixturePath("host_fixture800.gau"), error)) << error;
+    const auto* words = reinterpret_cast<const uint32_t*>(host.services());
+    EXPECT_EQ(words[-12], 25u);  // table - 48
+    EXPECT_EQ(words[-11], 0x1234u);  // table - 44
+    EXPECT_EQ(words[-7], 0x5678u);  // table - 28
+    host.unload();
+    EXPECT_EQ(detached, 1);
+}
+
 TEST_F(Host610Test, WritesItsServiceTableIntoTheImportTableBeforeAnyCall) {
     ASSERT_NE(host.services(), nullptr);
     EXPECT_EQ(host.importTable()->importId, ImportPanelServices);
