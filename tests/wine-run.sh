@@ -5,8 +5,8 @@
 #
 # Whatever Wine leaves running in the background (the server and the prefix's services) must
 # get /dev/null for its standard streams, or it holds the test runner's pipes open and the run
-# never ends. The services start with the first Wine process of a server session, so a fresh
-# server is followed at once by a wineboot with null streams, before the program itself runs.
+# never ends. The services start with the first Wine process of a server session, so a
+# wineboot with null streams runs before the program itself.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEARCH=win32
@@ -26,9 +26,9 @@ quiet() { "$@" </dev/null >/dev/null 2>&1 9>&-; }
     # The registry reaches the disk when that server ends.
     quiet wineserver -w || true
   fi
-  # Exit status 0: a new persistent server, whose services are not running yet.
-  if quiet wineserver -p; then
-    quiet wineboot || true
-  fi
+  quiet wineserver -p || true  # fails harmlessly when a server is running already
+  # Starts the services if the server has none yet (a server started elsewhere may lack them);
+  # a tenth of a second when they run already.
+  quiet wineboot || true
 ) 9>"$root/build/wineprefix.setup-lock"
 exec wine "$@"
