@@ -58,7 +58,7 @@ struct GdiObjectRecord {
     bool stock = false;     // a stock object (deleting one is allowed and noted)
 };
 
-// Where a mouse event lands: gauge pixels, as clicks are given to click().
+// The event flags of a left click, which every button's eventMask of the gauges carries.
 constexpr uint32_t LeftSingleClick = 0x20000000;
 // The window handle FindWindowA answers with; MessageBoxA owners are compared with it.
 constexpr uint32_t FakeMainWindowHandle = 0x00A1B2C4;
@@ -84,7 +84,7 @@ public:
     void query();                  // onQuery
     void install();                // onInstall with the module's resource handle
     void initialize();             // onInitialize
-    void update();                 // onUpdate
+    void update();                 // onUpdate (text routines get (element, 0) in 610, the element in 800)
     void generate(uint32_t phase = 0);  // onGenerate
     void draw();                   // onDraw
     void kill();                   // onKill
