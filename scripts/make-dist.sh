@@ -16,7 +16,7 @@ cp "$host" "$dist/"
 [ -f "$root/gauges/engine/drelvarimon.ini" ] && cp "$root/gauges/engine/drelvarimon.ini" "$dist/Gauges/"
 
 start_wine
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+trap stop_wine EXIT
 count=0
 for list in "$root"/gauges/*/previews.txt; do
   [ -f "$list" ] || continue

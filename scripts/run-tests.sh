@@ -3,7 +3,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/wine-env.sh"
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+trap stop_wine EXIT
 start_wine
 
 passed=0; failed=0; status=0

@@ -107,7 +107,7 @@ PeFacts readPe(const std::string& path) {
 std::vector<std::string> builtModules() {
     std::vector<std::string> names;
     std::istringstream list(BUILT_MODULES);
-    for (std::string name; std::getline(list, name, ';');)
+    for (std::string name; std::getline(list, name, ',');)
         if (!name.empty()) names.push_back(name);
     return names;
 }

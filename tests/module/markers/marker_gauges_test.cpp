@@ -118,7 +118,9 @@ TEST_P(MarkerGauge, DrivesTheHostInTheStandardOrderAtEveryInstall) {
         EXPECT_EQ(calls[2].args.at(1), uint32_t(uintptr_t(host.gauge())));
         EXPECT_EQ(calls[2].args.at(2), uint32_t(uintptr_t(&rootPicture->pixelWidth)));
         EXPECT_EQ(calls[3].args.at(0), calls[2].args.at(0)) << "the list installed is the list registered";
-        if (m.bindsMarkerState) EXPECT_EQ(host.boundVariables(), (std::set<uint32_t>{354}));
+        if (m.bindsMarkerState) {
+            EXPECT_EQ(host.boundVariables(), (std::set<uint32_t>{354}));
+        }
 
         host.clearCalls();
         host.cycle(7);
@@ -192,11 +194,9 @@ TEST_P(MarkerGauge, LightsExactlyTheLampOfTheBeaconState) {
 
 TEST_P(MarkerGauge, PicturesHaveTheirIdsSizesAndPalettes) {
     struct Expected { uint32_t id; int width, height; };
-    std::vector<Expected> expected;
-    if (GetParam().bindsMarkerState)
-        expected = {{0x1000, 128, 128}, {0x2000, 114, 90}, {0x2003, 92, 128}, {0x2006, 121, 122}};
-    else
-        expected = {{0x1000, 128, 55}, {0x2000, 128, 55}, {0x2003, 128, 55}, {0x2006, 128, 55}};
+    const Expected roundFace[] = {{0x1000, 128, 128}, {0x2000, 114, 90}, {0x2003, 92, 128}, {0x2006, 121, 122}};
+    const Expected strip[] = {{0x1000, 128, 55}, {0x2000, 128, 55}, {0x2003, 128, 55}, {0x2006, 128, 55}};
+    const Expected(&expected)[4] = GetParam().bindsMarkerState ? roundFace : strip;
     Picture face;
     ASSERT_TRUE(readPicture(host.module(), 0x1000, face));
     for (const auto& e : expected) {
