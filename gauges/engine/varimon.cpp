@@ -143,28 +143,14 @@ constexpr uint32_t ReadoutGreen = 0x0000FF00;
 constexpr uint32_t ReadoutGrey = 0x005C5C5C;
 constexpr uint32_t CentredOneLine = 0x25;
 
+constexpr StringStyle ReadoutStyle = {32,           19,          varimon::ReadoutCharacters,
+                                       "Courier New", ReadoutGreen, ReadoutGrey,
+                                       CentredOneLine, 400,        1};
+
 template <int Engine>
 constexpr StringElement readout() {
-    return StringElement{
-        elementHeader(KindString, NoImage, columnX(Engine) + 1, ReadoutY, gauge, nullptr,
-                      engineFailures, ElementFlags),
-        {},
-        &readoutText<Engine>,
-        nullptr,
-        0,
-        32,  // width
-        19,  // height
-        {},
-        ReadoutGreen,
-        0,
-        ReadoutGrey,
-        {},
-        "Courier New",
-        400,  // font weight
-        1,    // character set
-        CentredOneLine,
-        static_cast<uint32_t>(varimon::ReadoutCharacters),
-        {}};
+    return stringElement(columnX(Engine) + 1, ReadoutY, gauge, nullptr, engineFailures,
+                         ElementFlags, ReadoutStyle, &readoutText<Engine>);
 }
 
 StringElement readouts[EngineSlotCount] = {readout<1>(), readout<2>(), readout<3>(), readout<4>()};

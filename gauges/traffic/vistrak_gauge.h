@@ -3,7 +3,7 @@
 // routines the records point at.
 #pragma once
 
-#include "element_data800.h"
+#include "element_data.h"
 #include "map_controls.h"
 #include "map_state.h"
 #include "module_exports.h"
