@@ -1,70 +1,33 @@
-// kelmora: the height above the ground in whole feet, less 4 ft, five digits. All ten digit
-// icons hang in one chain below the backdrop, set 1 from the ones up, then set 2 the same way.
-#include "hud_gauge.h"
-#include "standard_routines.h"
+// kelmora: the height above the ground in whole feet, less 4 ft, five digits.
+#include "digit_readout.h"
 
 namespace {
-
-extern const GaugeFrame kelmoraFrame;
-extern GaugeHeader610 kelmoraGauge;
-using Routines = StandardRoutines610<kelmoraFrame>;
-constexpr GaugeHeader* gauge = &kelmoraGauge.common;
-
-constexpr uint32_t AltitudeSourceId = 73;  // altitude, metres
-constexpr uint32_t GaugeTooltip = 0xAA14;
-constexpr uint32_t SetOneId = 0x2000;
-constexpr uint32_t SetTwoId = 0x3000;
 
 // Host variable 2, the ground elevation in 1/256 metre: a module-level record that is never
 // bound and is looked up by every digit routine, after the selector.
 HostVariable elevation = hostVariable(2);
 
 struct HeightAboveGround {
+    static constexpr const char* gaugeName = "kelmora";
+    static constexpr uint32_t tooltipId = 0xAA14;
+    static constexpr uint32_t sourceVarId = 73;  // altitude, metres
+    static constexpr int digits = 5;
+    static constexpr uint32_t digitIds[2] = {0x2000, 0x3000};
+    static constexpr bool hasSign = false;
+    static constexpr uint32_t signIds[2] = {0, 0};
     static constexpr const DigitDisplay& display = AltitudeDisplay;
     static double reading(const HostVariable& source) {
         panel().LookupVariable(&elevation);
         return heightAboveGroundReading(source.value, elevation.value);
     }
 };
-template <uint32_t Place, DigitSet Set>
-constexpr ValueRoutine digit = &digitValue<HeightAboveGround, Place, Set>;
-constexpr DigitSet One = DigitSet::One;
-constexpr DigitSet Two = DigitSet::Two;
 
-constexpr IconElement digitIcon(uint32_t imageId, int32_t x, ElementHeader** children,
-                                ValueRoutine onValue) {
-    return hudIcon(gauge, AltitudeSourceId, imageId, x, children, onValue);
-}
-
-IconElement twoTenThousands = digitIcon(SetTwoId, 0, nullptr, digit<10000, Two>);
-ElementHeader* twoThousandsChildren[] = {&twoTenThousands.header, nullptr};
-IconElement twoThousands = digitIcon(SetTwoId, 17, twoThousandsChildren, digit<1000, Two>);
-ElementHeader* twoHundredsChildren[] = {&twoThousands.header, nullptr};
-IconElement twoHundreds = digitIcon(SetTwoId, 34, twoHundredsChildren, digit<100, Two>);
-ElementHeader* twoTensChildren[] = {&twoHundreds.header, nullptr};
-IconElement twoTens = digitIcon(SetTwoId, 51, twoTensChildren, digit<10, Two>);
-ElementHeader* twoOnesChildren[] = {&twoTens.header, nullptr};
-IconElement twoOnes = digitIcon(SetTwoId, 68, twoOnesChildren, digit<1, Two>);
-ElementHeader* oneTenThousandsChildren[] = {&twoOnes.header, nullptr};
-IconElement oneTenThousands = digitIcon(SetOneId, 0, oneTenThousandsChildren, digit<10000, One>);
-ElementHeader* oneThousandsChildren[] = {&oneTenThousands.header, nullptr};
-IconElement oneThousands = digitIcon(SetOneId, 17, oneThousandsChildren, digit<1000, One>);
-ElementHeader* oneHundredsChildren[] = {&oneThousands.header, nullptr};
-IconElement oneHundreds = digitIcon(SetOneId, 34, oneHundredsChildren, digit<100, One>);
-ElementHeader* oneTensChildren[] = {&oneHundreds.header, nullptr};
-IconElement oneTens = digitIcon(SetOneId, 51, oneTensChildren, digit<10, One>);
-ElementHeader* oneOnesChildren[] = {&oneTens.header, nullptr};
-IconElement oneOnes = digitIcon(SetOneId, 68, oneOnesChildren, digit<1, One>);
-ElementHeader* backdropChildren[] = {&oneOnes.header, nullptr};
-StaticImageElement backdrop = staticImage(BackdropId, 0, 0, gauge, backdropChildren, BackdropFlags);
-ElementHeader* rootList[] = {&backdrop.header, nullptr};
-
-MouseArea mouseList[] = {gaugeArea(GaugeTooltip), endArea()};
-
-GaugeHeader610 kelmoraGauge = {
-    standardGaugeHeader<Routines>(HeaderVersion610, "kelmora", rootList, HudNominalWidth), {}};
-const GaugeFrame kelmoraFrame = {gauge, mouseList, nullptr, nullptr};
+using Layout = DigitReadout<HeightAboveGround>;
+extern const GaugeFrame frame;
+extern Layout::Records records;
+Layout::Records records = Layout::build<StandardRoutines610<frame>>(records);
+const GaugeFrame frame = Layout::frameOf(records);
 
 }  // namespace
 
-LinkageRecord Linkage = singleGaugeLinkage(gauge);
+LinkageRecord Linkage = singleGaugeLinkage(&records.header.common);

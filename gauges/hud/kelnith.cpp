@@ -1,55 +1,26 @@
-// kelnith: the engine torque in whole percent, three digits. All six digit icons hang in one
-// chain below the backdrop, set 1 from the ones up, then set 2 the same way.
-#include "hud_gauge.h"
-#include "standard_routines.h"
+// kelnith: the engine torque in whole percent, three digits; the hundreds digit is 0 or 1.
+#include "digit_readout.h"
 
 namespace {
 
-extern const GaugeFrame kelnithFrame;
-extern GaugeHeader610 kelnithGauge;
-using Routines = StandardRoutines610<kelnithFrame>;
-constexpr GaugeHeader* gauge = &kelnithGauge.common;
-
-constexpr uint32_t TorqueSourceId = 156;  // 16384 is 100 %
-constexpr uint32_t GaugeTooltip = 0xAB70;
-constexpr uint32_t SetOneId = 0x2000;
-constexpr uint32_t SetTwoId = 0x3000;
-
 struct Torque {
+    static constexpr const char* gaugeName = "kelnith";
+    static constexpr uint32_t tooltipId = 0xAB70;
+    static constexpr uint32_t sourceVarId = 156;  // 16384 is 100 %
+    static constexpr int digits = 3;
+    static constexpr uint32_t digitIds[2] = {0x2000, 0x3000};
+    static constexpr bool hasSign = false;
+    static constexpr uint32_t signIds[2] = {0, 0};
     static constexpr const DigitDisplay& display = TorqueDisplay;
     static double reading(const HostVariable& source) { return torqueReading(source.value); }
 };
-template <uint32_t Place, DigitSet Set>
-constexpr ValueRoutine digit = &digitValue<Torque, Place, Set>;
-constexpr DigitSet One = DigitSet::One;
-constexpr DigitSet Two = DigitSet::Two;
 
-constexpr IconElement digitIcon(uint32_t imageId, int32_t x, ElementHeader** children,
-                                ValueRoutine onValue) {
-    return hudIcon(gauge, TorqueSourceId, imageId, x, children, onValue);
-}
-
-IconElement twoHundreds = digitIcon(SetTwoId, 0, nullptr, digit<100, Two>);
-ElementHeader* twoTensChildren[] = {&twoHundreds.header, nullptr};
-IconElement twoTens = digitIcon(SetTwoId, 17, twoTensChildren, digit<10, Two>);
-ElementHeader* twoOnesChildren[] = {&twoTens.header, nullptr};
-IconElement twoOnes = digitIcon(SetTwoId, 34, twoOnesChildren, digit<1, Two>);
-ElementHeader* oneHundredsChildren[] = {&twoOnes.header, nullptr};
-IconElement oneHundreds = digitIcon(SetOneId, 0, oneHundredsChildren, digit<100, One>);
-ElementHeader* oneTensChildren[] = {&oneHundreds.header, nullptr};
-IconElement oneTens = digitIcon(SetOneId, 17, oneTensChildren, digit<10, One>);
-ElementHeader* oneOnesChildren[] = {&oneTens.header, nullptr};
-IconElement oneOnes = digitIcon(SetOneId, 34, oneOnesChildren, digit<1, One>);
-ElementHeader* backdropChildren[] = {&oneOnes.header, nullptr};
-StaticImageElement backdrop = staticImage(BackdropId, 0, 0, gauge, backdropChildren, BackdropFlags);
-ElementHeader* rootList[] = {&backdrop.header, nullptr};
-
-MouseArea mouseList[] = {gaugeArea(GaugeTooltip), endArea()};
-
-GaugeHeader610 kelnithGauge = {
-    standardGaugeHeader<Routines>(HeaderVersion610, "kelnith", rootList, HudNominalWidth), {}};
-const GaugeFrame kelnithFrame = {gauge, mouseList, nullptr, nullptr};
+using Layout = DigitReadout<Torque>;
+extern const GaugeFrame frame;
+extern Layout::Records records;
+Layout::Records records = Layout::build<StandardRoutines610<frame>>(records);
+const GaugeFrame frame = Layout::frameOf(records);
 
 }  // namespace
 
-LinkageRecord Linkage = singleGaugeLinkage(gauge);
+LinkageRecord Linkage = singleGaugeLinkage(&records.header.common);
