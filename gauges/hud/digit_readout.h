@@ -8,7 +8,8 @@
 //   static constexpr bool hasSign;            static constexpr uint32_t signIds[2];
 //   static constexpr const DigitDisplay& display;
 //   static double reading(const HostVariable& source);
-// The records are constant data: every pointer in them is the address of another record.
+// and its module says `LinkageRecord Linkage = digitReadoutLinkage<Readout>();`. The records are
+// constant data: every pointer in them is the address of another record.
 #pragma once
 
 #include <cstddef>
@@ -81,3 +82,21 @@ struct DigitReadout {
     }
 };
 
+
+// The one set of records and standard routines of the readout described by `Readout`.
+template <class Readout>
+extern const GaugeFrame digitReadoutFrame;
+
+template <class Readout>
+typename DigitReadout<Readout>::Records digitReadoutRecords =
+    DigitReadout<Readout>::template build<StandardRoutines610<digitReadoutFrame<Readout>>>(
+        digitReadoutRecords<Readout>);
+
+template <class Readout>
+const GaugeFrame digitReadoutFrame = DigitReadout<Readout>::frameOf(digitReadoutRecords<Readout>);
+
+// The module descriptor of a readout module.
+template <class Readout>
+constexpr LinkageRecord digitReadoutLinkage() {
+    return singleGaugeLinkage(&digitReadoutRecords<Readout>.header.common);
+}

@@ -15,12 +15,6 @@ struct Altitude {
     static double reading(const HostVariable& source) { return altitudeReading(source.value); }
 };
 
-using Layout = DigitReadout<Altitude>;
-extern const GaugeFrame frame;
-extern Layout::Records records;
-Layout::Records records = Layout::build<StandardRoutines610<frame>>(records);
-const GaugeFrame frame = Layout::frameOf(records);
-
 }  // namespace
 
-LinkageRecord Linkage = singleGaugeLinkage(&records.header.common);
+LinkageRecord Linkage = digitReadoutLinkage<Altitude>();

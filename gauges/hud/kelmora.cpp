@@ -22,12 +22,6 @@ struct HeightAboveGround {
     }
 };
 
-using Layout = DigitReadout<HeightAboveGround>;
-extern const GaugeFrame frame;
-extern Layout::Records records;
-Layout::Records records = Layout::build<StandardRoutines610<frame>>(records);
-const GaugeFrame frame = Layout::frameOf(records);
-
 }  // namespace
 
-LinkageRecord Linkage = singleGaugeLinkage(&records.header.common);
+LinkageRecord Linkage = digitReadoutLinkage<HeightAboveGround>();

@@ -15,12 +15,6 @@ struct Torque {
     static double reading(const HostVariable& source) { return torqueReading(source.value); }
 };
 
-using Layout = DigitReadout<Torque>;
-extern const GaugeFrame frame;
-extern Layout::Records records;
-Layout::Records records = Layout::build<StandardRoutines610<frame>>(records);
-const GaugeFrame frame = Layout::frameOf(records);
-
 }  // namespace
 
-LinkageRecord Linkage = singleGaugeLinkage(&records.header.common);
+LinkageRecord Linkage = digitReadoutLinkage<Torque>();

@@ -15,12 +15,6 @@ struct VerticalSpeed {
     static double reading(const HostVariable& source) { return verticalSpeedReading(source.value); }
 };
 
-using Layout = DigitReadout<VerticalSpeed>;
-extern const GaugeFrame frame;
-extern Layout::Records records;
-Layout::Records records = Layout::build<StandardRoutines610<frame>>(records);
-const GaugeFrame frame = Layout::frameOf(records);
-
 }  // namespace
 
-LinkageRecord Linkage = singleGaugeLinkage(&records.header.common);
+LinkageRecord Linkage = digitReadoutLinkage<VerticalSpeed>();
