@@ -1,5 +1,6 @@
 // The host's panel services: the routines behind the slots of the service table. Each logs
 // its call with the arguments as pushed, then acts on the host whose module is loaded.
+#include <string>
 #include <utility>
 
 #include "host_state.h"
@@ -88,30 +89,29 @@ void PANEL_CALL sendKeyEvent(uint32_t keyEvent, uint32_t parameter) {
 // Marks a record as bound by the host; modules never look at the word.
 constexpr uint32_t BoundLink = 1;
 
+// Logs a variable service and brings the record's value up to date from the variable store;
+// returns false (after noting the error) for a null record.
+bool refreshVariable(Impl& s, const char* service, HostVariable* variable) {
+    s.log(service, {word(variable)});
+    if (!variable) {
+        s.error(std::string(service) + " with a null record");
+        return false;
+    }
+    variable->previousValue = variable->value;
+    variable->value = s.variable(variable->varId);
+    return true;
+}
+
 void PANEL_CALL initializeVariable(HostVariable* variable) {
     Impl* s = activeImpl();
-    if (!s) return;
-    s->log("InitializeVariable", {word(variable)});
-    if (!variable) {
-        s->error("InitializeVariable with a null record");
-        return;
-    }
+    if (!s || !refreshVariable(*s, "InitializeVariable", variable)) return;
     s->boundVariables.insert(variable->varId);
     variable->varLink = BoundLink;
-    variable->previousValue = variable->value;
-    variable->value = s->variable(variable->varId);
 }
 
 void PANEL_CALL lookupVariable(HostVariable* variable) {
     Impl* s = activeImpl();
-    if (!s) return;
-    s->log("LookupVariable", {word(variable)});
-    if (!variable) {
-        s->error("LookupVariable with a null record");
-        return;
-    }
-    variable->previousValue = variable->value;
-    variable->value = s->variable(variable->varId);
+    if (s) refreshVariable(*s, "LookupVariable", variable);
 }
 
 // The routine behind every slot that no module may call. Its arguments are unknown, so it can
