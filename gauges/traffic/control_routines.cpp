@@ -1,14 +1,8 @@
 #include "control_routines.h"
 
-#include "bounded_text.h"
-#include "traffic_steps.h"
-
-void writeElementText(StringElement800* element, const char* text) {
-    if (element == nullptr || element->fields.text == nullptr) {
-        return;  // no buffer from the host yet
-    }
-    vistrak::cutText(element->fields.text, element->fields.charCount, text);
-}
+#include "aircraft_lines.h"
+#include "element_text.h"
+#include "traffic_binding.h"
 
 double showCaption(StringElement800* element, vistrak::CaptionKind kind) {
     const vistrak::Caption caption = vistrak::captionFor(mapState, kind);
@@ -17,12 +11,17 @@ double showCaption(StringElement800* element, vistrak::CaptionKind kind) {
 }
 
 double showAircraftLine(StringElement800* element, int line) {
-    if (mapState.selectedIndex >= 0) {
-        return writeSelectedAircraftLine(element, line);
+    const int32_t selected = mapState.selectedIndex;
+    if (selected < 0 || selected > trafficTable.lastIndex) {
+        const vistrak::Caption blank = vistrak::unselectedAircraftLine(mapState);
+        writeElementText(element, blank.text);
+        return blank.value;
     }
-    const vistrak::Caption blank = vistrak::unselectedAircraftLine(mapState);
-    writeElementText(element, blank.text);
-    return blank.value;
+    const vistrak::TrafficRecord& record = trafficTable.records[selected];
+    char text[vistrak::AircraftLineSize];
+    vistrak::formatAircraftLine(record, line, text);
+    writeElementText(element, text);
+    return line == 1 ? static_cast<double>(selected) : record.distance;
 }
 
 uint32_t PANEL_CALL mapClick(MousePoint* point, uint32_t /*eventFlags*/) {

@@ -5,9 +5,6 @@
 
 #include "vistrak_gauge.h"
 
-// Writes a text into a string element's host buffer, cut to its charCount and terminated.
-void writeElementText(StringElement800* element, const char* text);
-
 // Shows a caption in its element and returns its routine value.
 double showCaption(StringElement800* element, vistrak::CaptionKind kind);
 

@@ -1,6 +1,9 @@
 // The traffic map's event routine and the state it keeps: set-up (event 5), the steps before
 // each drawing (event 10) and the release of the drawing resources (event 13).
-#include "traffic_steps.h"
+#include "map_drawing.h"
+#include "placement_routines.h"
+#include "radio_tuning.h"
+#include "traffic_binding.h"
 #include "vistrak_gauge.h"
 
 vistrak::MapState mapState;
@@ -88,7 +91,7 @@ void beforeDrawing() {
         const int width = picture != nullptr ? picture->pixelWidth : 0;
         const int height = picture != nullptr ? picture->pixelHeight : 0;
         refreshTraffic();
-        mapState.radioMatchIndex = radioMatch();
+        mapState.radioMatchIndex = matchRadioRecord();
         drawMap(dc, width, height);
         trackComFrequency();
         if (mapState.jumpActive) {

@@ -5,7 +5,7 @@
 // drives the gauge through its event routine.
 #include "control_routines.h"
 #include "standard_routines.h"
-#include "traffic_steps.h"
+#include "placement_routines.h"
 
 using vistrak::CaptionKind;
 

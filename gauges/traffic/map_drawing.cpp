@@ -1,0 +1,3 @@
+#include "map_drawing.h"
+
+void drawMap(HDC, int, int) {}

@@ -1,0 +1,3 @@
+#include "radio_tuning.h"
+
+void trackComFrequency() {}
