@@ -18,7 +18,10 @@ const char* const Usage =
     "settings, wherever they stand:\n"
     "  --no-surface       leave surfaceDc 0 for version-800 surface pictures\n"
     "  --parameter TEXT   version-800 parameter text (default empty)\n"
-    "  --log FILE         write the service-call log, one call per line\n";
+    "  --log FILE         write the service-call log, one call per line\n"
+    "  --scenario FILE    the traffic world (JSON scenario) the host lays out for the gauge\n"
+    "  --fail ROUTINE:N   the module's Nth call of ROUTINE (GDI32, FindWindowA, fopen,\n"
+    "                     CreateFileA ...) fails; ROUTINE:N+ fails it from then on\n";
 
 namespace {
 
@@ -82,6 +85,23 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             if (!operand(line.parameterText)) return false;
         } else if (arg == "--log") {
             if (!operand(line.logFile)) return false;
+        } else if (arg == "--scenario") {
+            if (!operand(line.scenarioFile)) return false;
+        } else if (arg == "--fail") {
+            if (!operand(text)) return false;
+            FaultRequest fault;
+            const size_t colon = text.rfind(':');
+            std::string count = colon == std::string::npos ? "" : text.substr(colon + 1);
+            fault.fromThenOn = !count.empty() && count.back() == '+';
+            if (fault.fromThenOn) count.pop_back();
+            if (colon == std::string::npos || colon == 0 || count.empty() || count[0] == '+' ||
+                count[0] == '-' || !parseInt(count, fault.nth) || fault.nth < 1) {
+                error = "--fail " + text + ": expected ROUTINE:N or ROUTINE:N+ with N from 1, " +
+                        "for example --fail CreatePen:1";
+                return false;
+            }
+            fault.routine = text.substr(0, colon);
+            line.faults.push_back(fault);
         } else if (arg == "--set") {
             if (!operand(text)) return false;
             const size_t equals = text.find('=');

@@ -18,12 +18,22 @@ struct Action {
     std::string file;       // Png
 };
 
+// --fail ROUTINE:N (the Nth call fails) or ROUTINE:N+ (the Nth and every later call fail),
+// counted from the module's load.
+struct FaultRequest {
+    std::string routine;
+    int nth = 1;
+    bool fromThenOn = false;
+};
+
 struct CommandLine {
     std::string module;
     std::vector<Action> actions;  // in the order given
     bool surfaceEnabled = true;   // --no-surface
     std::string parameterText;    // --parameter
     std::string logFile;          // --log
+    std::vector<FaultRequest> faults;  // --fail, in the order given
+    std::string scenarioFile;     // --scenario: the traffic world the gauge sees
     bool help = false;
 };
 

@@ -75,6 +75,7 @@ struct PanelHost::Impl {
     std::vector<KeyEvent> keyEvents;
     std::vector<MessageBoxCall> messageBoxes;
     std::vector<FindWindowCall> findWindowCalls;
+    std::vector<TextOutCall> textOuts;
     std::vector<GdiObjectRecord> gdiObjects;
     std::set<uint32_t> stockObjects;
     int gdiCalls = 0;
@@ -103,6 +104,18 @@ struct PanelHost::Impl {
     // Generic forwarding thunks for GDI32 imports that have no typed hook.
     void* thunkMemory = nullptr;
     std::vector<std::string> thunkRoutines;
+
+    // Faults set with failCall, by routine, and what they did; the module's file opens.
+    struct Fault {
+        int nth = 1;
+        FailMode mode = FailMode::Once;
+        int calls = 0;  // calls of the routine since the fault was set
+    };
+    std::map<std::string, Fault> faults;
+    std::vector<InjectedFailure> injectedFailures;
+    std::vector<FileOpenRecord> fileOpens;
+    // The module's own entries of the routines whose hooks forward to them (fopen, CreateFileA).
+    std::map<std::string, void*> realImports;
 
     // --- helpers used across the parts ---
     void error(const std::string& text) { errors.push_back(text); }
@@ -137,6 +150,8 @@ struct PanelHost::Impl {
     void noteGdiCall(const char* routine);
     void noteCreated(const char* routine, const char* type, HGDIOBJ handle);
     void noteDeleting(const char* routine, HGDIOBJ handle);
+    // Counts a call of `routine` against its fault; true when this call is to fail.
+    bool failsNow(const char* routine);
 };
 
 // The host whose module is loaded; set by load(), cleared by unload().

@@ -1,10 +1,16 @@
 // Interception of the module's own imports, by rewriting its import address table: MessageBoxA
-// and FindWindowA are answered by the host, and every GDI32 routine is forwarded to the real
-// one while the host counts the call and keeps a ledger of the objects created and deleted.
-// Only the module's table is touched, so the host's own GDI work is never counted.
+// and FindWindowA are answered by the host, every GDI32 routine is forwarded to the real one
+// while the host counts the call and keeps a ledger of the objects created and deleted, and the
+// file opens (MSVCRT fopen/_wfopen, KERNEL32 CreateFileA/W) are forwarded and recorded. Any of
+// these can be made to fail on a chosen call (failCall), the way a full disk or exhausted GDI
+// heap would, so that tests reach the module's error paths.
+// Only the module's table is touched, so the host's own GDI work and files are never counted.
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "host_state.h"
 
@@ -12,6 +18,18 @@ namespace panelhost {
 namespace {
 
 using Impl = PanelHost::Impl;
+
+// Bytes a stdcall routine pops, from its declaration: each argument takes whole 32-bit words.
+template <typename Result, typename... Arguments>
+constexpr uint16_t stdcallArgumentBytes(Result(WINAPI*)(Arguments...)) {
+    return static_cast<uint16_t>((0u + ... + ((sizeof(Arguments) + 3u) & ~3u)));
+}
+static_assert(stdcallArgumentBytes(&::SelectObject) == 8, "two handles");
+static_assert(stdcallArgumentBytes(&::GdiFlush) == 0, "no arguments");
+
+// Failure answers of GDI routines whose failure is not 0.
+constexpr uint32_t ColourFailure = CLR_INVALID;
+constexpr uint32_t GdiErrorFailure = GDI_ERROR;
 
 // --- USER32 --------------------------------------------------------------------------------
 
@@ -26,24 +44,34 @@ std::string classNameOf(const char* name) {
 }
 
 int WINAPI hookMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    if (Impl* s = activeImpl())
-        s->messageBoxes.push_back(MessageBoxCall{owner, textOrEmpty(text), textOrEmpty(caption), type});
-    return IDOK;
+    Impl* s = activeImpl();
+    if (!s) return IDOK;
+    s->messageBoxes.push_back(
+        MessageBoxCall{owner, textOrEmpty(text), textOrEmpty(caption), type});
+    return s->failsNow("MessageBoxA") ? 0 : IDOK;
 }
 
 HWND WINAPI hookFindWindowA(LPCSTR className, LPCSTR windowName) {
-    if (Impl* s = activeImpl()) s->findWindowCalls.push_back(FindWindowCall{classNameOf(className), textOrEmpty(windowName)});
-    return reinterpret_cast<HWND>(FakeMainWindowHandle);
+    Impl* s = activeImpl();
+    if (!s) return reinterpret_cast<HWND>(FakeMainWindowHandle);
+    const bool failed = s->failsNow("FindWindowA");
+    s->findWindowCalls.push_back(
+        FindWindowCall{classNameOf(className), textOrEmpty(windowName), failed});
+    return failed ? nullptr : reinterpret_cast<HWND>(FakeMainWindowHandle);
 }
 
 // --- GDI32: routines that create or delete objects ----------------------------------------
 
 // A hook that forwards to the host's own (unpatched) import of the routine and books the
-// object it made.
+// object it made; a call failed on purpose makes nothing and answers NULL.
 #define GDI_CREATE(routine, type, result, params, args)           \
     result WINAPI hook##routine params {                          \
         Impl* s = activeImpl();                                   \
         if (s) s->noteGdiCall(#routine);                          \
+        if (s && s->failsNow(#routine)) {                         \
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);                \
+            return nullptr;                                       \
+        }                                                         \
         result made = ::routine args;                             \
         if (s) s->noteCreated(#routine, type, made);              \
         return made;                                              \
@@ -65,9 +93,6 @@ GDI_CREATE(CreateCompatibleBitmap, "bitmap", HBITMAP, (HDC dc, int w, int h), (d
 GDI_CREATE(CreateBitmap, "bitmap", HBITMAP, (int w, int h, UINT planes, UINT bits, const void* data),
            (w, h, planes, bits, data))
 GDI_CREATE(CreateBitmapIndirect, "bitmap", HBITMAP, (const BITMAP* bitmap), (bitmap))
-GDI_CREATE(CreateDIBSection, "bitmap", HBITMAP,
-           (HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset),
-           (dc, info, usage, bits, section, offset))
 GDI_CREATE(CreateDIBitmap, "bitmap", HBITMAP,
            (HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
             UINT usage),
@@ -92,10 +117,27 @@ GDI_CREATE(CreateHalftonePalette, "palette", HPALETTE, (HDC dc), (dc))
 
 #undef GDI_CREATE
 
+// Like the others, but a failed call also leaves no picture address behind, as GDI does.
+HBITMAP WINAPI hookCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
+                                    HANDLE section, DWORD offset) {
+    Impl* s = activeImpl();
+    if (s) s->noteGdiCall("CreateDIBSection");
+    if (s && s->failsNow("CreateDIBSection")) {
+        if (bits) *bits = nullptr;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    HBITMAP made = ::CreateDIBSection(dc, info, usage, bits, section, offset);
+    if (s) s->noteCreated("CreateDIBSection", "bitmap", made);
+    return made;
+}
+
+// A delete failed on purpose leaves the object alive, and the ledger shows it so.
 BOOL WINAPI hookDeleteObject(HGDIOBJ object) {
     Impl* s = activeImpl();
     if (s) {
         s->noteGdiCall("DeleteObject");
+        if (s->failsNow("DeleteObject")) return FALSE;
         s->noteDeleting("DeleteObject", object);
     }
     return ::DeleteObject(object);
@@ -105,9 +147,25 @@ BOOL WINAPI hookDeleteDC(HDC dc) {
     Impl* s = activeImpl();
     if (s) {
         s->noteGdiCall("DeleteDC");
+        if (s->failsNow("DeleteDC")) return FALSE;
         s->noteDeleting("DeleteDC", dc);
     }
     return ::DeleteDC(dc);
+}
+
+// Text the module draws itself is recorded with the colour it is drawn in, so that tests can
+// read a map's labels and header line without reading glyphs from pixels.
+BOOL WINAPI hookTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
+    Impl* s = activeImpl();
+    if (s) {
+        s->noteGdiCall("TextOutA");
+        if (s->failsNow("TextOutA")) return FALSE;
+        if (s->textOuts.size() < MaxTextOutCalls) {
+            const std::string drawn = text != nullptr && length > 0 ? std::string(text, length) : "";
+            s->textOuts.push_back(TextOutCall{x, y, drawn, GetTextColor(dc)});
+        }
+    }
+    return ::TextOutA(dc, x, y, text, length);
 }
 
 const std::map<std::string, void*>& gdiHooks() {
@@ -122,6 +180,7 @@ const std::map<std::string, void*>& gdiHooks() {
         HOOK(CreatePolygonRgn),   HOOK(CreateSolidBrush),       HOOK(CreateBrushIndirect),
         HOOK(CreateHatchBrush),   HOOK(CreatePatternBrush),     HOOK(CreatePalette),
         HOOK(CreateHalftonePalette), HOOK(DeleteObject),        HOOK(DeleteDC),
+        HOOK(TextOutA),
 #undef HOOK
     };
     return hooks;
@@ -132,27 +191,275 @@ const std::map<std::string, void*>& gdiHooks() {
 // The thunk for import i is
 //     push i                  ; 68 imm32
 //     call noteThunkCall      ; E8 rel32   (callee pops i; keeps ebx, esi, edi, ebp)
+//     test eax, eax           ; 85 C0      (nonzero: this call fails on purpose)
+//     jnz fail                ; 75 06
 //     jmp [realRoutines + 4i] ; FF 25 imm32
+// fail:
+//     mov eax, failResult     ; B8 imm32
+//     ret argumentBytes       ; C2 imm16
 // so the routine runs with the module's own arguments and returns straight to the module,
-// whatever its signature.
+// whatever its signature. Only routines whose argument bytes are known (forwardedRoutines)
+// can take the failing branch: a wrong `ret` would wreck the module's stack.
 
-constexpr size_t ThunkBytes = 16;
+constexpr size_t ThunkBytes = 32;
 
-void PANEL_CALL noteThunkCall(uint32_t index) {
-    Impl* s = activeImpl();
-    if (s && index < s->thunkRoutines.size()) s->noteGdiCall(s->thunkRoutines[index].c_str());
+// A GDI32 routine without a typed hook that the host knows well enough to fail.
+struct ForwardedRoutine {
+    uint16_t argumentBytes;
+    uint32_t failResult;
+};
+
+const std::map<std::string, ForwardedRoutine>& forwardedRoutines() {
+#define ROUTINE(routine) {#routine, {stdcallArgumentBytes(&::routine), 0}}
+#define ROUTINE_FAILING_WITH(routine, result) {#routine, {stdcallArgumentBytes(&::routine), result}}
+    static const std::map<std::string, ForwardedRoutine> routines = {
+        // Objects and device contexts.
+        ROUTINE(SelectObject), ROUTINE(GetStockObject), ROUTINE(GetObjectA),
+        ROUTINE(GetObjectType), ROUTINE(GetCurrentObject), ROUTINE(SaveDC), ROUTINE(RestoreDC),
+        ROUTINE(GetDeviceCaps), ROUTINE(SelectPalette),
+        ROUTINE_FAILING_WITH(RealizePalette, GdiErrorFailure), ROUTINE(GdiFlush),
+        // Text.
+        ROUTINE(GetTextExtentPoint32A), ROUTINE(GetTextExtentPointA),
+        ROUTINE(GetTextExtentPoint32W), ROUTINE(GetTextMetricsA), ROUTINE(GetTextFaceA),
+        ROUTINE(GetCharWidth32A), ROUTINE(TextOutA), ROUTINE(ExtTextOutA),
+        ROUTINE_FAILING_WITH(SetTextColor, ColourFailure),
+        ROUTINE_FAILING_WITH(GetTextColor, ColourFailure),
+        ROUTINE_FAILING_WITH(SetBkColor, ColourFailure),
+        ROUTINE_FAILING_WITH(GetBkColor, ColourFailure), ROUTINE(SetBkMode), ROUTINE(GetBkMode),
+        ROUTINE_FAILING_WITH(SetTextAlign, GdiErrorFailure),
+        ROUTINE_FAILING_WITH(GetTextAlign, GdiErrorFailure),
+        // Drawing modes and coordinates.
+        ROUTINE(SetROP2), ROUTINE(SetMapMode), ROUTINE(SetStretchBltMode),
+        ROUTINE(SetPolyFillMode), ROUTINE(SetViewportOrgEx), ROUTINE(SetWindowOrgEx),
+        ROUTINE(OffsetViewportOrgEx), ROUTINE(SetBrushOrgEx),
+        ROUTINE_FAILING_WITH(SetDCPenColor, ColourFailure),
+        ROUTINE_FAILING_WITH(SetDCBrushColor, ColourFailure),
+        // Lines and shapes.
+        ROUTINE(MoveToEx), ROUTINE(LineTo), ROUTINE(Polyline), ROUTINE(PolylineTo),
+        ROUTINE(Polygon), ROUTINE(PolyPolygon), ROUTINE(PolyBezier), ROUTINE(Rectangle),
+        ROUTINE(RoundRect), ROUTINE(Ellipse), ROUTINE(Arc), ROUTINE(AngleArc), ROUTINE(Pie),
+        ROUTINE(Chord), ROUTINE(FloodFill), ROUTINE(ExtFloodFill),
+        ROUTINE_FAILING_WITH(SetPixel, ColourFailure), ROUTINE(SetPixelV),
+        ROUTINE_FAILING_WITH(GetPixel, ColourFailure),
+        // Pictures.
+        ROUTINE(BitBlt), ROUTINE(StretchBlt), ROUTINE(PatBlt), ROUTINE(MaskBlt),
+        ROUTINE(GdiTransparentBlt), ROUTINE(StretchDIBits), ROUTINE(SetDIBitsToDevice),
+        ROUTINE(GetDIBits), ROUTINE(SetDIBits), ROUTINE(GetBitmapBits),
+        // Regions and clipping.
+        ROUTINE(SelectClipRgn), ROUTINE(ExtSelectClipRgn), ROUTINE(IntersectClipRect),
+        ROUTINE(ExcludeClipRect), ROUTINE(GetClipBox), ROUTINE(CombineRgn), ROUTINE(OffsetRgn),
+        ROUTINE(SetRectRgn), ROUTINE(PtInRegion), ROUTINE(FillRgn), ROUTINE(FrameRgn),
+        ROUTINE(PaintRgn), ROUTINE(InvertRgn),
+    };
+#undef ROUTINE_FAILING_WITH
+#undef ROUTINE
+    return routines;
 }
 
-void writeThunk(uint8_t* code, uint32_t index, void** realSlot) {
+uint32_t PANEL_CALL noteThunkCall(uint32_t index) {
+    Impl* s = activeImpl();
+    if (!s || index >= s->thunkRoutines.size()) return 0;
+    const char* routine = s->thunkRoutines[index].c_str();
+    s->noteGdiCall(routine);
+    if (!forwardedRoutines().count(routine) || !s->failsNow(routine)) return 0;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 1;
+}
+
+void writeThunk(uint8_t* code, uint32_t index, void** realSlot, const ForwardedRoutine& routine) {
+    std::memset(code, 0xCC, ThunkBytes);
     code[0] = 0x68;
     std::memcpy(code + 1, &index, 4);
     code[5] = 0xE8;
-    const int32_t relative = reinterpret_cast<int32_t>(&noteThunkCall) - reinterpret_cast<int32_t>(code + 10);
+    const int32_t relative =
+        reinterpret_cast<int32_t>(&noteThunkCall) - reinterpret_cast<int32_t>(code + 10);
     std::memcpy(code + 6, &relative, 4);
-    code[10] = 0xFF;
-    code[11] = 0x25;
+    code[10] = 0x85;
+    code[11] = 0xC0;
+    code[12] = 0x75;
+    code[13] = 0x06;
+    code[14] = 0xFF;
+    code[15] = 0x25;
     const uint32_t slot = reinterpret_cast<uint32_t>(realSlot);
-    std::memcpy(code + 12, &slot, 4);
+    std::memcpy(code + 16, &slot, 4);
+    code[20] = 0xB8;
+    std::memcpy(code + 21, &routine.failResult, 4);
+    code[25] = 0xC2;
+    std::memcpy(code + 26, &routine.argumentBytes, 2);
+}
+
+// --- MSVCRT and KERNEL32: file opens --------------------------------------------------------
+
+// The C runtime's errno as the module sees it: MSVCRT's, whatever runtime the host uses.
+void setModuleErrno(int value) {
+    using ErrnoRoutine = int*(__cdecl*)();
+    static const auto routine = reinterpret_cast<ErrnoRoutine>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("msvcrt.dll"), "_errno")));
+    if (routine) *routine() = value;
+}
+
+int moduleErrno() {
+    using ErrnoRoutine = int*(__cdecl*)();
+    static const auto routine = reinterpret_cast<ErrnoRoutine>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("msvcrt.dll"), "_errno")));
+    return routine ? *routine() : 0;
+}
+
+// The module's own entry of a routine; looked up afresh only if patching never saw it.
+void* realImport(Impl* s, const char* routine, const char* library) {
+    if (s) {
+        auto it = s->realImports.find(routine);
+        if (it != s->realImports.end()) return it->second;
+    }
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(library), routine));
+}
+
+std::string fullPathOf(const std::string& path) {
+    char full[MAX_PATH * 2];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full, length) : path;
+}
+
+std::string utf8Of(const wchar_t* text) {
+    if (!text) return "";
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return "";
+    std::string converted(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, &converted[0], bytes, nullptr, nullptr);
+    converted.resize(static_cast<size_t>(bytes) - 1);
+    return converted;
+}
+
+// An fopen mode that only reads fails as a missing file would; one that writes as a refused one.
+bool readsOnly(const std::string& mode) {
+    return !mode.empty() && mode[0] == 'r' && mode.find('+') == std::string::npos;
+}
+
+std::string accessAndDisposition(DWORD access, DWORD disposition) {
+    std::string text;
+    if (access & GENERIC_READ) text = "GENERIC_READ";
+    if (access & GENERIC_WRITE) text += text.empty() ? "GENERIC_WRITE" : "|GENERIC_WRITE";
+    const DWORD other = access & ~(GENERIC_READ | GENERIC_WRITE);
+    if (other || text.empty()) text += (text.empty() ? "" : "|") + hex(other);
+    static const char* const dispositions[] = {"?", "CREATE_NEW", "CREATE_ALWAYS", "OPEN_EXISTING",
+                                               "OPEN_ALWAYS", "TRUNCATE_EXISTING"};
+    text += ' ';
+    text += disposition < sizeof dispositions / sizeof *dispositions ? dispositions[disposition]
+                                                                      : hex(disposition).c_str();
+    return text;
+}
+
+// Records an open once the real routine has answered, keeping the answer's errno and last
+// error for the module.
+void recordOpen(Impl* s, FileOpenRecord record, bool succeeded) {
+    if (!s) return;
+    const DWORD lastError = GetLastError();
+    const int savedErrno = moduleErrno();
+    record.succeeded = succeeded;
+    s->fileOpens.push_back(std::move(record));
+    setModuleErrno(savedErrno);
+    SetLastError(lastError);
+}
+
+using FopenRoutine = FILE*(__cdecl*)(const char*, const char*);
+using WfopenRoutine = FILE*(__cdecl*)(const wchar_t*, const wchar_t*);
+using CreateFileARoutine = HANDLE(WINAPI*)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+                                           DWORD, HANDLE);
+using CreateFileWRoutine = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+                                           DWORD, HANDLE);
+
+FILE* __cdecl hookFopen(const char* path, const char* mode) {
+    Impl* s = activeImpl();
+    const std::string modeText = textOrEmpty(mode);
+    const std::string pathText = textOrEmpty(path);
+    FileOpenRecord record{"fopen", pathText, fullPathOf(pathText), modeText, false};
+    if (s && s->failsNow("fopen")) {
+        recordOpen(s, std::move(record), false);
+        setModuleErrno(readsOnly(modeText) ? ENOENT : EACCES);
+        return nullptr;
+    }
+    auto real = reinterpret_cast<FopenRoutine>(realImport(s, "fopen", "msvcrt.dll"));
+    FILE* file = real(path, mode);
+    recordOpen(s, std::move(record), file != nullptr);
+    return file;
+}
+
+FILE* __cdecl hookWfopen(const wchar_t* path, const wchar_t* mode) {
+    Impl* s = activeImpl();
+    const std::string pathText = utf8Of(path);
+    const std::string modeText = utf8Of(mode);
+    FileOpenRecord record{"_wfopen", pathText, fullPathOf(pathText), modeText, false};
+    if (s && s->failsNow("_wfopen")) {
+        recordOpen(s, std::move(record), false);
+        setModuleErrno(readsOnly(modeText) ? ENOENT : EACCES);
+        return nullptr;
+    }
+    auto real = reinterpret_cast<WfopenRoutine>(realImport(s, "_wfopen", "msvcrt.dll"));
+    FILE* file = real(path, mode);
+    recordOpen(s, std::move(record), file != nullptr);
+    return file;
+}
+
+// Opening what must exist fails as a missing file; creating or writing as a refused one.
+DWORD createFileFailure(DWORD disposition) {
+    return disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING ? ERROR_FILE_NOT_FOUND
+                                                                            : ERROR_ACCESS_DENIED;
+}
+
+HANDLE WINAPI hookCreateFileA(LPCSTR path, DWORD access, DWORD share,
+                              LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD attributes,
+                              HANDLE templateFile) {
+    Impl* s = activeImpl();
+    const std::string pathText = textOrEmpty(path);
+    FileOpenRecord record{"CreateFileA", pathText, fullPathOf(pathText),
+                          accessAndDisposition(access, disposition), false};
+    if (s && s->failsNow("CreateFileA")) {
+        recordOpen(s, std::move(record), false);
+        SetLastError(createFileFailure(disposition));
+        return INVALID_HANDLE_VALUE;
+    }
+    auto real = reinterpret_cast<CreateFileARoutine>(realImport(s, "CreateFileA", "kernel32.dll"));
+    HANDLE file = real(path, access, share, security, disposition, attributes, templateFile);
+    recordOpen(s, std::move(record), file != INVALID_HANDLE_VALUE);
+    return file;
+}
+
+HANDLE WINAPI hookCreateFileW(LPCWSTR path, DWORD access, DWORD share,
+                              LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD attributes,
+                              HANDLE templateFile) {
+    Impl* s = activeImpl();
+    const std::string pathText = utf8Of(path);
+    FileOpenRecord record{"CreateFileW", pathText, fullPathOf(pathText),
+                          accessAndDisposition(access, disposition), false};
+    if (s && s->failsNow("CreateFileW")) {
+        recordOpen(s, std::move(record), false);
+        SetLastError(createFileFailure(disposition));
+        return INVALID_HANDLE_VALUE;
+    }
+    auto real = reinterpret_cast<CreateFileWRoutine>(realImport(s, "CreateFileW", "kernel32.dll"));
+    HANDLE file = real(path, access, share, security, disposition, attributes, templateFile);
+    recordOpen(s, std::move(record), file != INVALID_HANDLE_VALUE);
+    return file;
+}
+
+// Hooks outside GDI32, by library.
+struct NamedHook {
+    const char* library;
+    const char* routine;
+    void* hook;
+    bool forwards;  // the hook calls the module's own entry, which is kept in realImports
+};
+
+const std::vector<NamedHook>& otherHooks() {
+    static const std::vector<NamedHook> hooks = {
+        {"user32", "MessageBoxA", reinterpret_cast<void*>(&hookMessageBoxA), false},
+        {"user32", "FindWindowA", reinterpret_cast<void*>(&hookFindWindowA), false},
+        {"msvcrt", "fopen", reinterpret_cast<void*>(&hookFopen), true},
+        {"msvcrt", "_wfopen", reinterpret_cast<void*>(&hookWfopen), true},
+        {"kernel32", "CreateFileA", reinterpret_cast<void*>(&hookCreateFileA), true},
+        {"kernel32", "CreateFileW", reinterpret_cast<void*>(&hookCreateFileW), true},
+    };
+    return hooks;
 }
 
 bool sameLibrary(const char* name, const char* wanted) {
@@ -216,12 +523,16 @@ void PanelHost::Impl::patchImports() {
         if (HGDIOBJ stock = GetStockObject(i)) stockObjects.insert(reinterpret_cast<uint32_t>(stock));
 
     // First the named hooks; the remaining GDI32 imports get thunks.
+    realImports.clear();
     std::vector<ImportSlot> forwarded;
     for (const ImportSlot& slot : slots) {
-        if (sameLibrary(slot.library.c_str(), "user32")) {
-            if (slot.routine == "MessageBoxA") writeSlot(slot.address, reinterpret_cast<void*>(&hookMessageBoxA));
-            if (slot.routine == "FindWindowA") writeSlot(slot.address, reinterpret_cast<void*>(&hookFindWindowA));
-        } else if (sameLibrary(slot.library.c_str(), "gdi32")) {
+        for (const NamedHook& named : otherHooks()) {
+            if (slot.routine != named.routine || !sameLibrary(slot.library.c_str(), named.library))
+                continue;
+            if (named.forwards) realImports[slot.routine] = reinterpret_cast<void*>(*slot.address);
+            writeSlot(slot.address, named.hook);
+        }
+        if (sameLibrary(slot.library.c_str(), "gdi32")) {
             auto hook = gdiHooks().find(slot.routine);
             if (hook != gdiHooks().end())
                 writeSlot(slot.address, hook->second);
@@ -246,7 +557,10 @@ void PanelHost::Impl::patchImports() {
     for (uint32_t i = 0; i < forwarded.size(); ++i) {
         realRoutines[i] = reinterpret_cast<void*>(*forwarded[i].address);
         thunkRoutines.push_back(forwarded[i].routine);
-        writeThunk(code + ThunkBytes * i, i, &realRoutines[i]);
+        auto known = forwardedRoutines().find(forwarded[i].routine);
+        const ForwardedRoutine routine =
+            known != forwardedRoutines().end() ? known->second : ForwardedRoutine{0, 0};
+        writeThunk(code + ThunkBytes * i, i, &realRoutines[i], routine);
     }
     FlushInstructionCache(GetCurrentProcess(), code, codeBytes);
     for (uint32_t i = 0; i < forwarded.size(); ++i) writeSlot(forwarded[i].address, code + ThunkBytes * i);
@@ -303,5 +617,40 @@ void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
     error(std::string(routine) + " of " + typeName + " " + hex(value) + ", which the module did not create");
     gdiObjects.push_back(GdiObjectRecord{value, typeName, "", 1, false});
 }
+
+bool PanelHost::Impl::failsNow(const char* routine) {
+    auto it = faults.find(routine);
+    if (it == faults.end()) return false;
+    Fault& fault = it->second;
+    ++fault.calls;
+    const bool fails =
+        fault.mode == FailMode::Once ? fault.calls == fault.nth : fault.calls >= fault.nth;
+    if (!fails) return false;
+    injectedFailures.push_back(InjectedFailure{routine, fault.calls});
+    note(std::string(routine) + " call " + std::to_string(fault.calls) + " failed on purpose");
+    if (fault.mode == FailMode::Once) faults.erase(it);
+    return true;
+}
+
+bool PanelHost::canFail(const std::string& routine) {
+    if (gdiHooks().count(routine) || forwardedRoutines().count(routine)) return true;
+    for (const NamedHook& named : otherHooks())
+        if (routine == named.routine) return true;
+    return false;
+}
+
+bool PanelHost::failCall(const std::string& routine, int nth, FailMode mode) {
+    if (nth < 1 || !canFail(routine)) return false;
+    impl_->faults[routine] = Impl::Fault{nth, mode, 0};
+    return true;
+}
+
+void PanelHost::clearFaults() { impl_->faults.clear(); }
+
+const std::vector<InjectedFailure>& PanelHost::injectedFailures() const {
+    return impl_->injectedFailures;
+}
+
+const std::vector<FileOpenRecord>& PanelHost::fileOpens() const { return impl_->fileOpens; }
 
 }  // namespace panelhost

@@ -8,12 +8,13 @@
 #include "command_line.h"
 #include "host_paths.h"
 #include "panel_host.h"
+#include "scenario_world.h"
 
 using namespace panelhost;
 
 namespace {
 
-enum ExitCode { Success = 0, BadCommandLine = 1, LoadFailed = 2, HostErrors = 3, WriteFailed = 4 };
+enum ExitCode { Success = 0, BadCommandLine = 1, LoadFailed = 2, HostErrors = 3, WriteFailed = 4, BadScenario = 5 };
 
 bool writeLog(const PanelHost& host, const std::string& path) {
     std::ofstream out(windowsPath(path));
@@ -46,9 +47,25 @@ int main(int argc, char** argv) {
     PanelHost host;
     host.setSurfaceEnabled(line.surfaceEnabled);
     host.setParameterText(line.parameterText);
+    if (!line.scenarioFile.empty()) {
+        std::unique_ptr<ScenarioWorld> world = ScenarioWorld::fromFile(line.scenarioFile, error);
+        if (!world) {
+            std::fprintf(stderr, "panelhost: %s\n", error.c_str());
+            return BadScenario;
+        }
+        host.setTrafficWorld(std::move(world));
+    }
     if (!host.load(line.module, error)) {
         std::fprintf(stderr, "panelhost: %s\n", error.c_str());
         return LoadFailed;
+    }
+    for (const FaultRequest& fault : line.faults) {
+        if (!host.failCall(fault.routine, fault.nth,
+                           fault.fromThenOn ? FailMode::FromThenOn : FailMode::Once)) {
+            std::fprintf(stderr, "panelhost: --fail %s: the host cannot fail that routine\n",
+                         fault.routine.c_str());
+            return BadCommandLine;
+        }
     }
     host.installGauge();
 
@@ -80,6 +97,9 @@ int main(int argc, char** argv) {
     host.killGauge();
     host.unload();
 
+    for (const InjectedFailure& failure : host.injectedFailures())
+        std::printf("failed on purpose: %s, call %d\n", failure.routine.c_str(),
+                    failure.callNumber);
     for (const MessageBoxCall& box : host.messageBoxes())
         std::printf("message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
     if (!line.logFile.empty() && !writeLog(host, line.logFile)) {

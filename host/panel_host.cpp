@@ -24,6 +24,18 @@ bool fileExists(const std::string& windowsPath) {
 // Import entries are read up to the all-zero end entry; a table longer than this is damaged.
 constexpr int MaxImportEntries = 64;
 
+// The x87 control word of the simulator's panel thread: 53-bit precision, round to nearest,
+// every exception masked. A MinGW program starts with 64-bit precision, which moves results
+// that fall within a rounding step of a boundary; the host sets the simulator's word before
+// it loads a module and again at each of its driving routines, in case anything between them
+// (a test, a library) changed it.
+constexpr uint16_t HostFpuControlWord = 0x027F;
+
+void useHostFloatingPoint() {
+    const uint16_t word = HostFpuControlWord;
+    __asm__ volatile("fldcw %0" : : "m"(word));
+}
+
 }  // namespace
 
 std::string hex(uint32_t value) {
@@ -58,6 +70,7 @@ bool PanelHost::load(const std::string& path, std::string& error) {
         error = path + ": no such file";
         return false;
     }
+    useHostFloatingPoint();
     // No error dialogs from the loader: a bad file must come back as an error.
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE module = LoadLibraryA(file.c_str());
@@ -193,12 +206,18 @@ void PanelHost::kill() {
 uint32_t PanelHost::event(uint32_t code) {
     GaugeHeader800* header = header800(impl_->gauge);
     if (!header || !header->eventRoutine) return 0;
-    return header->eventRoutine(impl_->gauge, code, 0);
+    useHostFloatingPoint();
+    TrafficWorld* world = impl_->world.get();
+    if (world && code == 10) world->beforeDrawing();
+    const uint32_t result = header->eventRoutine(impl_->gauge, code, 0);
+    if (world) world->afterEvent(impl_->errors);
+    return result;
 }
 
 void PanelHost::installGauge() {
     Impl& s = *impl_;
     if (!s.gauge) return;
+    useHostFloatingPoint();
     if (!s.started) moduleStart();
     GaugeHeader800* header = header800(s.gauge);
     if (header) header->parameterText = s.parameterText.c_str();
@@ -223,6 +242,7 @@ void PanelHost::installGauge() {
 void PanelHost::cycle(uint32_t phase) {
     Impl& s = *impl_;
     if (!s.gauge) return;
+    useHostFloatingPoint();
     if (header800(s.gauge)) {
         // Surface pictures are marked as due for painting; the module clears the mark once it
         // has painted them.
@@ -238,11 +258,12 @@ void PanelHost::cycle(uint32_t phase) {
 
 void PanelHost::killGauge() {
     Impl& s = *impl_;
-    if (!s.gauge) return;
+    if (!s.gauge || !s.installed) return;  // nothing on the panel to take off
     GaugeHeader800* header = header800(s.gauge);
     if (header) {
         event(13);
-        if (header->mouseList) s.unregisterMouseAreas(header->mouseList, s.gauge, true);
+        if (header->mouseList && s.mouseRegistered)
+            s.unregisterMouseAreas(header->mouseList, s.gauge, true);
     }
     kill();
 }
@@ -250,6 +271,7 @@ void PanelHost::killGauge() {
 bool PanelHost::click(int x, int y, uint32_t flags) {
     Impl& s = *impl_;
     if (!s.mouseRegistered || !s.mouseList || flags == 0) return false;
+    useHostFloatingPoint();
     if (x < 0 || y < 0 || x >= s.extentWidth || y >= s.extentHeight) return false;
     for (int i = 0; i < 1024; ++i) {
         MouseArea& area = s.mouseList[i];
@@ -284,9 +306,13 @@ void PanelHost::clearCalls() {
     impl_->keyEvents.clear();
     impl_->messageBoxes.clear();
     impl_->findWindowCalls.clear();
+    impl_->textOuts.clear();
+    impl_->fileOpens.clear();
+    impl_->injectedFailures.clear();
 }
 const std::vector<MessageBoxCall>& PanelHost::messageBoxes() const { return impl_->messageBoxes; }
 const std::vector<FindWindowCall>& PanelHost::findWindowCalls() const { return impl_->findWindowCalls; }
+const std::vector<TextOutCall>& PanelHost::textOuts() const { return impl_->textOuts; }
 HWND PanelHost::fakeMainWindow() const { return reinterpret_cast<HWND>(FakeMainWindowHandle); }
 const std::vector<GdiObjectRecord>& PanelHost::gdiObjects() const { return impl_->gdiObjects; }
 int PanelHost::liveGdiObjects() const {
@@ -322,6 +348,7 @@ int PanelHost::plotCount() const { return impl_->plotCount; }
 void PanelHost::setSurfaceEnabled(bool enabled) { impl_->surfaceEnabled = enabled; }
 void PanelHost::setParameterText(const std::string& text) { impl_->parameterText = text; }
 void PanelHost::setTrafficWorld(std::unique_ptr<TrafficWorld> world) { impl_->world = std::move(world); }
+TrafficWorld* PanelHost::trafficWorld() { return impl_->world.get(); }
 
 double PanelHost::iconValue(const ElementHeader* icon) const {
     auto it = impl_->elements.find(icon);

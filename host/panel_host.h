@@ -46,7 +46,18 @@ struct MessageBoxCall {
 struct FindWindowCall {
     std::string className;   // "" for a null argument
     std::string windowName;  // "" for a null argument
+    bool failed = false;     // failed on purpose (failCall): answered NULL
 };
+
+// A TextOutA call of the module: where, what, and the device context's text colour then.
+struct TextOutCall {
+    int x;
+    int y;
+    std::string text;
+    COLORREF colour;  // 0x00BBGGRR
+};
+// The host keeps at most this many TextOutA calls between two clearCalls().
+constexpr size_t MaxTextOutCalls = 100000;
 
 // One GDI object that the module created through its own imports, or deleted without having
 // created it.
@@ -56,6 +67,28 @@ struct GdiObjectRecord {
     std::string createdBy;  // the creating routine; "" for an object the module did not create
     int deletes = 0;        // DeleteObject / DeleteDC calls that named it while it was this object
     bool stock = false;     // a stock object (deleting one is allowed and noted)
+};
+
+// How long a fault set with failCall lasts.
+enum class FailMode {
+    Once,        // the Nth call fails, the calls after it work again
+    FromThenOn,  // the Nth call and every later one fail
+};
+
+// One call of the module that the host failed on purpose.
+struct InjectedFailure {
+    std::string routine;
+    int callNumber;  // counted from 1 since the fault was set
+};
+
+// A file the module opened, or tried to, through its own imports of MSVCRT fopen / _wfopen or
+// KERNEL32 CreateFileA / CreateFileW.
+struct FileOpenRecord {
+    std::string routine;   // "fopen", "_wfopen", "CreateFileA", "CreateFileW"
+    std::string path;      // as the module named it (wide names as UTF-8)
+    std::string fullPath;  // resolved against the current folder
+    std::string mode;      // fopen's mode; CreateFile: "GENERIC_READ OPEN_EXISTING" and the like
+    bool succeeded = false;
 };
 
 // The event flags of a left click, which every button's eventMask of the gauges carries.
@@ -98,7 +131,8 @@ public:
     // One drawing cycle: version 800 marks surface pictures (bit 31) and sends event 10;
     // then update, generate(phase), draw.
     void cycle(uint32_t phase = 0);
-    // Version 800: event 13 and the mouse list unregistered; then kill.
+    // Version 800: event 13 and the mouse list unregistered; then kill. Does nothing while the
+    // gauge is not installed.
     void killGauge();
 
     // --- Mouse -----------------------------------------------------------------------------
@@ -119,9 +153,10 @@ public:
     // --- Records of what the module did ---------------------------------------------------
     const std::vector<ServiceCall>& calls() const;
     std::vector<std::string> callNames() const;  // service names in order; host-made calls as "host:Name"
-    void clearCalls();                            // forgets calls, key events, boxes, window look-ups
+    void clearCalls();  // forgets calls, key events, boxes, window look-ups, file opens, failures
     const std::vector<MessageBoxCall>& messageBoxes() const;
     const std::vector<FindWindowCall>& findWindowCalls() const;
+    const std::vector<TextOutCall>& textOuts() const;  // the module's TextOutA calls, in order
     HWND fakeMainWindow() const;                  // what FindWindowA returned
     const std::vector<GdiObjectRecord>& gdiObjects() const;  // the ledger, in order of creation
     int liveGdiObjects() const;                   // objects the module made and has not deleted
@@ -129,6 +164,21 @@ public:
     int gdiCallCount(const std::string& routine) const;  // calls of one GDI32 routine
     const std::vector<std::string>& errors() const;  // host errors: overruns, missing pictures, bad calls
     const std::vector<std::string>& notes() const;   // harmless oddities: missing icon pictures, stock deletes
+    const std::vector<FileOpenRecord>& fileOpens() const;  // every open the module tried, in order
+
+    // --- Fault injection ------------------------------------------------------------------
+    // Makes the module's `nth` call (counted from 1, from now) of an intercepted routine fail
+    // without reaching the real one: GDI32 routines answer 0 (NULL, FALSE; CLR_INVALID or
+    // GDI_ERROR where that is their failure), FindWindowA NULL, MessageBoxA 0, fopen and _wfopen
+    // NULL with errno ENOENT (reading) or EACCES, CreateFileA/W INVALID_HANDLE_VALUE with the
+    // last error ERROR_FILE_NOT_FOUND (opening an existing file) or ERROR_ACCESS_DENIED.
+    // A fault replaces an earlier one of the same routine; a Once fault is spent when it fires.
+    // May be set before or after load. Returns false, and sets nothing, when nth < 1 or the
+    // host cannot fail the routine (canFail).
+    bool failCall(const std::string& routine, int nth, FailMode mode = FailMode::Once);
+    void clearFaults();
+    static bool canFail(const std::string& routine);
+    const std::vector<InjectedFailure>& injectedFailures() const;  // in order
 
     // --- The module's records -------------------------------------------------------------
     LinkageRecord* linkage();
@@ -151,6 +201,7 @@ public:
     // A traffic world whose words the host writes before its service table; without one they
     // stay 0. Set before load.
     void setTrafficWorld(std::unique_ptr<TrafficWorld> world);
+    TrafficWorld* trafficWorld();  // the world set, or null
 
     // --- Host-side views of installed elements, for tests --------------------------------
     double iconValue(const ElementHeader* icon) const;  // last onValue result (NaN before any)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and are missing: the MinGW-w64 i686 cross
 # compiler, Wine with its 32-bit half, CMake/Ninja, GoogleTest sources, clang for the fuzzers,
-# and the header-only libraries the panel host uses. Does nothing when all is present.
+# the header-only libraries the panel host uses, and the fonts Wine draws the gauges' text with.
+# Does nothing when all is present.
 set -euo pipefail
 
 need=()
@@ -18,6 +19,9 @@ have_pkg libgtest-dev || need+=(libgtest-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 have_pkg libclang-rt-14-dev || need+=(libclang-rt-14-dev)
 have_cmd python3 || need+=(python3)
+# The faces Wine draws the gauges' text with (scripts/wine-env.sh names them replacements).
+liberation=/usr/share/fonts/truetype/liberation
+[ -f $liberation/LiberationSansNarrow-Regular.ttf ] || need+=(fonts-liberation)
 need_wine=0
 { have_cmd wine && have_pkg wine32:i386; } || need_wine=1
 
