@@ -1,3 +1,29 @@
 #include "radio_tuning.h"
 
-void trackComFrequency() {}
+#include "com_tracking.h"
+#include "traffic_binding.h"
+#include "vistrak_gauge.h"
+
+namespace {
+
+// The user's COM radio and the selected aircraft's, through the bound host records.
+class HostComRadio final : public vistrak::ComRadio {
+public:
+    double readFrequency(vistrak::HostObject object, uint32_t unit) override {
+        return readNumberProperty(static_cast<const SimObject*>(object),
+                                  vistrak::PropertyComFrequency, unit);
+    }
+    void sendKeyEvent(uint32_t keyEvent, uint32_t parameter) override {
+        panel().SendKeyEvent(keyEvent, parameter);
+    }
+};
+
+}  // namespace
+
+void trackComFrequency() {
+    if (!hostTrafficBound()) {
+        return;  // no radio to read while nothing is bound
+    }
+    HostComRadio radio;
+    vistrak::trackCom(mapState, trafficTable, radio);
+}

@@ -7,7 +7,7 @@
 #include "vistrak_gauge.h"
 
 vistrak::MapState mapState;
-DrawingResources drawingResources = {nullptr, nullptr, nullptr};
+DrawingResources drawingResources = {nullptr, nullptr, nullptr, false};
 
 const LOGFONTA mapFont = {12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, CLIP_LH_ANGLES, PROOF_QUALITY,
                           FF_MODERN | VARIABLE_PITCH, "Small Fonts"};

@@ -93,6 +93,13 @@ struct TrafficRecord {
     HostObject object;  // for later property reads
 };
 
+static_assert(sizeof(TrafficRecord::nameText) == 128 && sizeof(TrafficRecord::identText) == 128);
+static_assert(sizeof(TrafficRecord::latitudeText) == 20 &&
+              sizeof(TrafficRecord::longitudeText) == 20);
+static_assert(sizeof(TrafficRecord::fromCode) == 5 && sizeof(TrafficRecord::toCode) == 5);
+static_assert(sizeof(TrafficRecord::objectId) == 4 && sizeof(TrafficRecord::onGround) == 4 &&
+              sizeof(TrafficRecord::active) == 4);
+
 struct TrafficTable {
     TrafficRecord records[TrafficCapacity];
     int32_t lastIndex = -1;  // last valid record, -1 when there is none
@@ -136,7 +143,11 @@ protected:
 
 // Rebuilds the table from the source: the user's position, then record after record in the
 // host's order until an end condition (an id of 0, the same id twice in a row, 620 records, or
-// a null from the list), then the flight-plan codes of every record.
+// a null from the list), then the flight-plan codes of every record. A null ends the list like
+// an id of 0, so records 0 to lastIndex are always those of this refresh. A source that lists
+// no objects leaves the records and lastIndex as they were. For n aircraft the source is asked
+// n + 1 times for the next object, 5n times for a text and 12n + 2 times for a number. A plan
+// whose current leg is not one of its legs (or that has none) gives empty codes.
 void refreshTrafficTable(TrafficTable& table, TrafficSource& source);
 
 // Results of the radio match besides a record index.
@@ -148,8 +159,9 @@ enum RadioMatchResult : int32_t {
     NoFrequencyKey = -5,     // no pair has the user's frequency code
 };
 
-// The lowest record index whose ident contains the key text of the frequency record for
-// frequencyCode, or one of RadioMatchResult.
+// The lowest record index whose ident contains the key text (the first 6 characters of the
+// text of the frequency record for frequencyCode), or one of RadioMatchResult. At most
+// frequencyPairCount pairs are walked; an empty key text matches record 0.
 int32_t radioMatch(const TrafficTable& table, TrafficSource& source, int32_t frequencyCode);
 
 // The number of valid records: lastIndex + 1.

@@ -13,32 +13,17 @@
 
 #include "gauge_records.h"
 #include "panel_host.h"
+#include "traffic_fixture.h"
 
 namespace {
 
 using panelhost::PanelHost;
 
-const std::string ModulePath = std::string(MODULE_DIR) + "/vistrak.gau";
-
 constexpr uint32_t SurfacePaintedBit = 0x80000000;
 constexpr uint32_t MapAreaFlags = 0x26;
 constexpr uint32_t SecondHostEvent = 0x00200000;
 
-// The chain below the root, in order, starting with the root.
-std::vector<ElementHeader*> chainOf(GaugeHeader* gauge) {
-    std::vector<ElementHeader*> chain;
-    ElementHeader* element = gauge->rootList[0];
-    while (element != nullptr && chain.size() < 64) {
-        chain.push_back(element);
-        element = element->children ? element->children[0] : nullptr;
-    }
-    return chain;
-}
-
-std::string textOf(const ElementHeader* element) {
-    const auto* string = reinterpret_cast<const StringElement*>(element);
-    return string->text ? std::string(string->text) : std::string("<no buffer>");
-}
+using vistraktest::textOf;
 
 GaugeHeader800* header800(PanelHost& host) { return reinterpret_cast<GaugeHeader800*>(host.gauge()); }
 
@@ -47,48 +32,13 @@ bool allZero(const void* words, size_t bytes) {
     return std::all_of(bytesOf, bytesOf + bytes, [](unsigned char b) { return b == 0; });
 }
 
-class VistrakTest : public ::testing::Test {
+// The shell needs no traffic: a world with the user's aircraft alone, so that the set-up binds.
+class VistrakTest : public vistraktest::TrafficMapTest {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(host.load(ModulePath, error)) << error;
-        chain = chainOf(host.gauge());
-        ASSERT_EQ(chain.size(), 17u);
+        TrafficMapTest::SetUp();
+        load(vistraktest::emptySkies());
     }
-
-    // The host's order up to the gauge's first event: start, query, install, initialise.
-    void installWithoutEvents() {
-        host.moduleStart();
-        host.query();
-        host.install();
-        host.initialize();
-    }
-
-    StaticImageElement800* mapArea() { return reinterpret_cast<StaticImageElement800*>(chain[1]); }
-
-    int countCalls(const std::string& service) const {
-        const std::vector<std::string> names = host.callNames();
-        return static_cast<int>(std::count(names.begin(), names.end(), service));
-    }
-
-    // varIds of the records passed to InitializeVariable, in call order.
-    std::vector<uint32_t> initializedVariableIds() const {
-        std::vector<uint32_t> ids;
-        for (const panelhost::ServiceCall& call : host.calls())
-            if (call.service == "InitializeVariable")
-                ids.push_back(reinterpret_cast<const HostVariable*>(call.args.at(0))->varId);
-        return ids;
-    }
-
-    int liveObjectsOfType(const std::string& type) const {
-        int live = 0;
-        for (const panelhost::GdiObjectRecord& object : host.gdiObjects())
-            if (object.type == type && !object.createdBy.empty() && object.deletes == 0) ++live;
-        return live;
-    }
-
-    PanelHost host;
-    std::vector<ElementHeader*> chain;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -363,15 +313,17 @@ TEST_F(VistrakTest, ReleaseTwiceDeletesEachObjectOnce) {
     host.installGauge();
     host.cycle();
     host.cycle();
-    // A ledger without the pen would prove nothing about the balance.
+    // A ledger without the pen and the off-screen bitmap would prove nothing about the balance.
     ASSERT_EQ(host.gdiCallCount("CreatePen"), 1);
-    ASSERT_EQ(host.liveGdiObjects(), 1);
+    ASSERT_EQ(host.gdiCallCount("CreateCompatibleBitmap"), 1);
+    ASSERT_EQ(host.liveGdiObjects(), 2);
     const int deletesBefore = host.gdiCallCount("DeleteObject");
 
     EXPECT_EQ(host.event(13), 1u);
-    EXPECT_EQ(host.gdiCallCount("DeleteObject"), deletesBefore + 1);
+    EXPECT_EQ(host.gdiCallCount("DeleteObject"), deletesBefore + 2);
+    EXPECT_EQ(host.liveGdiObjects(), 0);
     EXPECT_EQ(host.event(13), 1u);
-    EXPECT_EQ(host.gdiCallCount("DeleteObject"), deletesBefore + 1);
+    EXPECT_EQ(host.gdiCallCount("DeleteObject"), deletesBefore + 2);
 
     EXPECT_EQ(host.liveGdiObjects(), 0);
     ASSERT_FALSE(host.gdiObjects().empty());
@@ -501,12 +453,12 @@ TEST_F(VistrakTest, RangeKeysAnswerBothOfTheirEventsAndChangeNoLampOrText) {
     // The lamp keys answer the click alone.
     EXPECT_FALSE(host.click(205, 328, SecondHostEvent));
     EXPECT_TRUE(host.click(100, 335, SecondHostEvent)) << "the PPOS key answers both";
+    EXPECT_EQ(host.gdiCallCount(), gdiBefore) << "mouse routines never draw";
 
     host.cycle();
     for (size_t place = 2; place <= 10; ++place)
         EXPECT_EQ(textOf(chain[place]), texts[place - 2]) << "place " << place;
     for (const LampRow& lamp : lampRows) EXPECT_EQ(host.iconValue(chain[lamp.place]), lamp.atLoad);
-    EXPECT_EQ(host.gdiCallCount(), gdiBefore) << "mouse routines never draw";
     EXPECT_TRUE(host.keyEvents().empty());
 }
 

@@ -1,0 +1,31 @@
+#include "com_tracking.h"
+
+#include <climits>
+
+#include "bounded_int.h"
+#include "selection.h"
+
+namespace vistrak {
+
+int32_t frequencyInteger(double value) { return truncateWithin(value, INT_MIN, INT_MAX, 0); }
+
+void trackCom(MapState& state, const TrafficTable& table, ComRadio& radio) {
+    const TrafficRecord* selected = selectedRecord(state, table);
+    if (state.autoTune != 0 && selected != nullptr &&
+        selected->comFrequency != state.tunedFrequency) {
+        const int32_t keyForm =
+            frequencyInteger(radio.readFrequency(selected->object, UnitFrequencyKeyForm));
+        radio.sendKeyEvent(ComTuneKeyEvent, static_cast<uint32_t>(keyForm));
+        state.tunedFrequency = selected->comFrequency;
+        state.frequencyCode =
+            frequencyInteger(radio.readFrequency(selected->object, UnitFrequencyCode));
+        return;
+    }
+    const double user = radio.readFrequency(nullptr, UnitFrequencyMhz);
+    if (user != state.tunedFrequency) {
+        state.tunedFrequency = user;
+        state.frequencyCode = frequencyInteger(radio.readFrequency(nullptr, UnitFrequencyCode));
+    }
+}
+
+}  // namespace vistrak

@@ -1,0 +1,30 @@
+#include "dump_file.h"
+
+#include <cstdio>
+
+#include "traffic_dump.h"
+
+namespace {
+
+// Relative to the host's current directory. Text mode: the runtime stores each "\n" as CR LF.
+constexpr char DumpPath[] = ".\\modules\\AI.ck0";
+constexpr char DumpMode[] = "w+";
+
+}  // namespace
+
+void writeTrafficDump(const vistrak::TrafficTable& table) {
+    FILE* file = std::fopen(DumpPath, DumpMode);
+    if (file == nullptr) {
+        return;
+    }
+    char line[vistrak::DumpLineSize];
+    vistrak::formatDumpHeader(recordCount(table), line, sizeof line);
+    std::fputs(line, file);
+    for (int32_t i = 0; i <= table.lastIndex && i < vistrak::TrafficCapacity; ++i) {
+        vistrak::formatDumpIdentityLine(table.records[i], line, sizeof line);
+        std::fputs(line, file);
+        vistrak::formatDumpStateLine(table.records[i], line, sizeof line);
+        std::fputs(line, file);
+    }
+    std::fclose(file);
+}
