@@ -90,9 +90,16 @@ void drawString(Canvas& canvas, const StringElement& string, const ElementState&
 
     char face[LF_FACESIZE] = {};
     std::memcpy(face, string.fontName, std::min(sizeof face, sizeof string.fontName) - 1);
-    HFONT font = CreateFontA(string.height, 0, 0, 0, static_cast<int>(string.fontWeight), FALSE, FALSE,
-                             FALSE, static_cast<DWORD>(string.fontCharset), OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+    // Panel text is laid out in cells: the box holds charCount characters, so each gets
+    // width / charCount pixels, in a fixed-pitch face. The gauges size their boxes and pad their
+    // texts with blanks for that (a lamp caption row puts its right label after five blanks),
+    // which a proportional face with narrow blanks would run into the lamps.
+    const int cellWidth = string.charCount > 0 ? string.width / static_cast<int>(string.charCount) : 0;
+    (void)face;
+    HFONT font = CreateFontA(string.height, cellWidth, 0, 0, static_cast<int>(string.fontWeight), FALSE,
+                             FALSE, FALSE, static_cast<DWORD>(string.fontCharset), OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, FIXED_PITCH | FF_MODERN,
+                             "Courier New");
     HGDIOBJ previousFont = SelectObject(canvas.dc, font);
     SetBkMode(canvas.dc, TRANSPARENT);
     SetTextColor(canvas.dc, string.foreColor & 0x00FFFFFF);
