@@ -13,9 +13,12 @@ void trackCom(MapState& state, const TrafficTable& table, ComRadio& radio) {
     const TrafficRecord* selected = selectedRecord(state, table);
     if (state.autoTune != 0 && selected != nullptr &&
         selected->comFrequency != state.tunedFrequency) {
-        const int32_t keyForm =
-            frequencyInteger(radio.readFrequency(selected->object, UnitFrequencyKeyForm));
-        radio.sendKeyEvent(ComTuneKeyEvent, static_cast<uint32_t>(keyForm));
+        const double keyForm = radio.readFrequency(selected->object, UnitFrequencyKeyForm);
+        // A read that failed gives no frequency at all: tuning the radio to the failure's
+        // marker would set it to nonsense, so nothing is sent for it.
+        if (keyForm != FailedFrequencyRead) {
+            radio.sendKeyEvent(ComTuneKeyEvent, static_cast<uint32_t>(frequencyInteger(keyForm)));
+        }
         state.tunedFrequency = selected->comFrequency;
         state.frequencyCode =
             frequencyInteger(radio.readFrequency(selected->object, UnitFrequencyCode));

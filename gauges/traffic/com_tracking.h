@@ -19,6 +19,10 @@ namespace vistrak {
 
 constexpr uint32_t ComTuneKeyEvent = 0x100AB;  // 65707
 
+// What a property read gives when the host could not be asked (an object without a method
+// table): it is no frequency, and no key event is sent for it.
+constexpr double FailedFrequencyRead = -65536.0;
+
 class ComRadio {
 public:
     // Property 777 of an object (null: the user's aircraft) in a unit.

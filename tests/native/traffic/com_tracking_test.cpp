@@ -201,6 +201,16 @@ TEST_F(ComTrackingTest, AFailedReadOfTheUsersRadioIsUsedUnchanged) {
     EXPECT_EQ(state.frequencyCode, -65536);
 }
 
+TEST_F(ComTrackingTest, AFailedReadOfTheAircraftsKeyFormSendsNothing) {
+    radio.setAircraft(table->records[0].object, 119.25, 11925.0, -65536.0);
+    state.selectedIndex = 0;
+    state.selectedId = table->records[0].objectId;
+    table->records[0].comFrequency = 119.25;
+    trackCom(state, *table, radio);
+    EXPECT_TRUE(radio.keyEvents.empty()) << "no key event for a failed read";
+    EXPECT_EQ(state.tunedFrequency, 119.25) << "the rest of the step as usual";
+}
+
 TEST(ComTracking, FrequencyIntegerOfAnyDoubleIsDefined) {
     struct IntegerCase {
         double value;
