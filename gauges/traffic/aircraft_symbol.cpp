@@ -2,10 +2,11 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 #include "aircraft_lines.h"
 #include "bounded_int.h"
+#include "bounded_text.h"
 
 namespace vistrak {
 
@@ -66,14 +67,22 @@ int32_t symbolDirection(double headingDeg, double mapRotationDeg) {
     return 0;
 }
 
-MapPixel symbolPixel(const MapPixel& at, int32_t direction, const SymbolPoint& point) {
+SymbolTurn symbolTurn(int32_t direction) {
     const double a = direction * MapPi / 180.0;
-    const double c = std::cos(a);
-    const double s = std::sin(a);
+    return SymbolTurn{std::cos(a), std::sin(a)};
+}
+
+MapPixel symbolPixel(const MapPixel& at, const SymbolTurn& turn, const SymbolPoint& point) {
+    const double c = turn.cosine;
+    const double s = turn.sine;
     // Symbol points are small, so every product lies well inside the int range.
     const int dx = static_cast<int>(c * point.x) + static_cast<int>(s * point.y);
     const int dy = static_cast<int>(s * point.x) - static_cast<int>(c * point.y);
     return MapPixel{at.x + dx, at.y + dy};
+}
+
+MapPixel symbolPixel(const MapPixel& at, int32_t direction, const SymbolPoint& point) {
+    return symbolPixel(at, symbolTurn(direction), point);
 }
 
 MapPixel labelOrigin(const MapPixel& at, int32_t direction) {
@@ -91,18 +100,27 @@ size_t formatLabelDetail(const TrafficRecord& record, char* out, size_t outSize)
     }
     const int32_t al = truncateWithin(record.altitude, INT_MIN, INT_MAX, 0);
     const int32_t sp = truncateWithin(record.labelSpeed, INT_MIN, INT_MAX, 0);
-    int written;
+    // "%d %d" or "F%d %d", built by hand: every aircraft on the map has a label, and the C
+    // runtime's formatted print costs several times more than the digits. The longest text,
+    // "F-2147483648 -2147483648", has 24 characters.
+    char text[32];
+    size_t length = 0;
     if (al < 10000) {
-        written = std::snprintf(out, outSize, "%d %d", altitudeInTens(al), sp);
+        length += writeDecimal(text + length, altitudeInTens(al));
     } else {
         const int32_t level = truncateWithin(std::ceil(al / 100.0), INT_MIN, INT_MAX, 0);
-        written = std::snprintf(out, outSize, "F%d %d", level, sp);
+        text[length++] = 'F';
+        length += writeDecimal(text + length, level);
     }
-    if (written < 0) {
-        out[0] = '\0';
-        return 0;
+    text[length++] = ' ';
+    length += writeDecimal(text + length, sp);
+    // Cut to the caller's room, as a bounded print would.
+    if (length > outSize - 1) {
+        length = outSize - 1;
     }
-    return static_cast<size_t>(written) < outSize ? static_cast<size_t>(written) : outSize - 1;
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+    return length;
 }
 
 }  // namespace vistrak

@@ -35,6 +35,15 @@ int32_t symbolDirection(double headingDeg, double mapRotationDeg);
 // Pixel of one symbol point for an aircraft at `at` whose line has `direction`.
 MapPixel symbolPixel(const MapPixel& at, int32_t direction, const SymbolPoint& point);
 
+// The cosine and sine of a symbol's direction, worked out once for all of its points: the same
+// pixels as symbolPixel(at, direction, point), without a cosine and a sine per point.
+struct SymbolTurn {
+    double cosine;
+    double sine;
+};
+SymbolTurn symbolTurn(int32_t direction);
+MapPixel symbolPixel(const MapPixel& at, const SymbolTurn& turn, const SymbolPoint& point);
+
 // Top left of the label, on the side away from the heading line: right of the aircraft when
 // the line points left or straight up, otherwise left.
 MapPixel labelOrigin(const MapPixel& at, int32_t direction);

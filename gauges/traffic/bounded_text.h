@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vistrak {
 
@@ -14,5 +15,14 @@ namespace vistrak {
 // is read no further than charCount characters, so it needs no terminator within that reach.
 // Returns the number of characters written.
 size_t cutText(char* out, size_t charCount, const char* text);
+
+// Room writeDecimal may need: a sign and ten digits.
+constexpr size_t DecimalTextSize = 11;
+
+// Writes value in decimal, "-" first when it is negative, its digits zero-padded to at least
+// minDigits (at most 10), with no terminator; returns the number of characters written. Texts
+// built at every drawing use it instead of the C runtime's formatted print, which costs several
+// times more; it reads exactly as "%d" (and "%0Nd" for a value that is not negative).
+size_t writeDecimal(char* out, int32_t value, int minDigits = 1);
 
 }  // namespace vistrak

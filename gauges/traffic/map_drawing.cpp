@@ -68,9 +68,9 @@ void drawAircraft(HDC m, const vistrak::MapPixel& at, int32_t index) {
     const int32_t last =
         mapState.symbolLast < vistrak::SymbolPointCount ? mapState.symbolLast
                                                         : vistrak::SymbolPointCount - 1;
+    const vistrak::SymbolTurn turn = vistrak::symbolTurn(direction);
     for (int32_t k = 0; k <= last; ++k) {
-        const vistrak::MapPixel p =
-            vistrak::symbolPixel(at, direction, mapState.symbolPoints[k]);
+        const vistrak::MapPixel p = vistrak::symbolPixel(at, turn, mapState.symbolPoints[k]);
         SetPixel(m, p.x, p.y, colour);
     }
     SetTextColor(m, colour);

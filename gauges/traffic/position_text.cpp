@@ -2,9 +2,9 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include "bounded_int.h"
+#include "bounded_text.h"
 #include "map_geometry.h"
 
 namespace vistrak {
@@ -40,22 +40,22 @@ DegreesMinutesSeconds split(double radians) {
     return parts;
 }
 
-// Formats into a buffer that holds the longest possible text, then copies what fits. The
-// buffer is terminated by hand as well, so a C runtime whose bounded print leaves no terminator
-// on overflow is still safe.
+// The text "%c%0*d %02d.%d" of the parts, built by hand: the refresh writes two for every
+// aircraft, and the C runtime's formatted print costs several times more than the digits.
+// Formats into a buffer that holds the longest possible text, then copies what fits.
 size_t formatPosition(char hemisphere, int degreeDigits, const DegreesMinutesSeconds& parts,
                       char* out, size_t outSize) {
     if (out == nullptr || outSize == 0) {
         return 0;
     }
     char text[48];
-    const int written = std::snprintf(text, sizeof text, "%c%0*d %02d.%d", hemisphere, degreeDigits,
-                                      parts.degrees, parts.minutes, parts.seconds);
-    text[sizeof text - 1] = '\0';
-    size_t length = written > 0 ? static_cast<size_t>(written) : 0;
-    if (length > sizeof text - 1) {
-        length = sizeof text - 1;
-    }
+    size_t length = 0;
+    text[length++] = hemisphere;
+    length += writeDecimal(text + length, parts.degrees, degreeDigits);
+    text[length++] = ' ';
+    length += writeDecimal(text + length, parts.minutes, 2);
+    text[length++] = '.';
+    length += writeDecimal(text + length, parts.seconds);
     if (length > outSize - 1) {
         length = outSize - 1;
     }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "aircraft_lines.h"
 #include "traffic_record_maker.h"
 
 namespace {
@@ -313,6 +315,37 @@ TEST(AircraftSymbol, LabelDetailShowsTensBelow10000FeetAndFlightLevelsAbove) {
         const size_t length = formatLabelDetail(r, out, sizeof out);
         EXPECT_STREQ(out, c.expected) << c.what;
         EXPECT_EQ(length, std::strlen(c.expected)) << c.what;
+    }
+}
+
+// The label's numbers are written without the C runtime's print; they must read exactly as
+// "%d %d" and "F%d %d" would, signs and the int range's ends included, cut or not.
+TEST(AircraftSymbol, LabelDetailReadsAsAFormattedPrintWouldAtEveryRoom) {
+    const double altitudes[] = {-2147483648.0, -123456, -15, -1, 0, 9, 9999, 10000, 99999,
+                                2147483647.0};
+    const double speeds[] = {-2147483648.0, -7, 0, 1, 10, 450, 1000000, 2147483647.0};
+    for (double altitude : altitudes) {
+        for (double speed : speeds) {
+            TrafficRecord r = makeRecord(1);
+            r.altitude = altitude;
+            r.labelSpeed = speed;
+            const int32_t al = static_cast<int32_t>(altitude);
+            const int32_t sp = static_cast<int32_t>(speed);
+            char expected[64];
+            if (al < 10000) {
+                std::snprintf(expected, sizeof expected, "%d %d", vistrak::altitudeInTens(al), sp);
+            } else {
+                std::snprintf(expected, sizeof expected, "F%d %d",
+                              static_cast<int32_t>(std::ceil(al / 100.0)), sp);
+            }
+            for (size_t room : {size_t{1}, size_t{4}, sizeof expected}) {
+                char out[64];
+                const size_t length = formatLabelDetail(r, out, room);
+                const std::string cut = std::string(expected).substr(0, room - 1);
+                EXPECT_EQ(std::string(out), cut) << altitude << " ft, " << speed << " kt";
+                EXPECT_EQ(length, cut.size()) << altitude << " ft, " << speed << " kt";
+            }
+        }
     }
 }
 

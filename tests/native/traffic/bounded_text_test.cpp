@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 namespace {
 
 using vistrak::cutText;
+using vistrak::writeDecimal;
 
 constexpr char Guard = '\x5A';
 
@@ -52,4 +55,39 @@ TEST(BoundedText, ReadsNoFurtherThanTheCharacterCount) {
 
 TEST(BoundedText, NullBufferWritesNothing) { EXPECT_EQ(cutText(nullptr, 10, "text"), 0u); }
 
+struct DecimalCase {
+    int32_t value;
+    int minDigits;
+    const char* expected;
+};
+
+TEST(BoundedText, WritesDecimalsAsAFormattedPrintWould) {
+    const DecimalCase cases[] = {
+        {0, 1, "0"},          {7, 1, "7"},           {-7, 1, "-7"},
+        {10, 1, "10"},        {5, 2, "05"},          {5, 3, "005"},
+        {123, 2, "123"},      {0, 3, "000"},         {-45, 1, "-45"},
+        {INT_MAX, 1, "2147483647"},                  {INT_MIN, 1, "-2147483648"},
+        {1, 10, "0000000001"}, {1, 25, "0000000001"},  // padding holds at ten digits
+    };
+    for (const DecimalCase& c : cases) {
+        char out[32];
+        std::memset(out, Guard, sizeof out);
+        const size_t length = writeDecimal(out, c.value, c.minDigits);
+        EXPECT_EQ(std::string(out, length), c.expected) << c.value << " in " << c.minDigits;
+        EXPECT_LE(length, vistrak::DecimalTextSize) << c.value;
+        EXPECT_EQ(out[length], Guard) << "no terminator, nothing past the text: " << c.value;
+    }
+    // Against the C runtime's print over a sweep of magnitudes and signs.
+    for (int64_t magnitude = 1; magnitude <= INT_MAX; magnitude = magnitude * 3 + 1) {
+        for (int64_t value : {magnitude, -magnitude, magnitude - 1}) {
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "%d", static_cast<int>(value));
+            char out[16];
+            const size_t length = writeDecimal(out, static_cast<int32_t>(value));
+            EXPECT_EQ(std::string(out, length), expected);
+        }
+    }
+}
+
 }  // namespace
+

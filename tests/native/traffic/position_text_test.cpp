@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -96,6 +97,35 @@ TEST(PositionText, TextIsCutToTheBufferAndTerminated) {
         EXPECT_EQ(length, std::strlen(cut.text)) << "size " << cut.size;
         for (size_t i = cut.size; i < sizeof buffer; ++i) {
             ASSERT_EQ(buffer[i], '#') << "byte " << i << " written with size " << cut.size;
+        }
+    }
+}
+
+// The texts are built without the C runtime's print; they must read exactly as
+// "%c%02d %02d.%d" (latitude) and "%c%03d %02d.%d" (longitude) would, at every width of each
+// figure and cut to any room.
+TEST(PositionText, ReadsAsAFormattedPrintWould) {
+    const int degreeValues[] = {0, 1, 9, 10, 45, 89, 99, 100, 179, 999, 1000, 123456};
+    const int sixtieths[] = {0, 1, 9, 10, 59};
+    for (int sign : {1, -1}) {
+        for (int degrees : degreeValues) {
+            for (int minutes : sixtieths) {
+                for (int seconds : sixtieths) {
+                    // Half a second in, so that the truncation cannot fall either way.
+                    const double radians = radiansOf(sign, degrees, minutes, seconds + 0.5);
+                    char expectedLatitude[48];
+                    char expectedLongitude[48];
+                    std::snprintf(expectedLatitude, sizeof expectedLatitude, "%c%02d %02d.%d",
+                                  sign > 0 ? 'N' : 'S', degrees, minutes, seconds);
+                    std::snprintf(expectedLongitude, sizeof expectedLongitude, "%c%03d %02d.%d",
+                                  sign > 0 ? 'E' : 'W', degrees, minutes, seconds);
+                    EXPECT_EQ(latitudeText(radians), expectedLatitude);
+                    EXPECT_EQ(longitudeText(radians), expectedLongitude);
+                    char cut[5];
+                    EXPECT_EQ(formatLongitude(radians, cut, sizeof cut), 4u);
+                    EXPECT_EQ(std::string(cut), std::string(expectedLongitude).substr(0, 4));
+                }
+            }
         }
     }
 }
