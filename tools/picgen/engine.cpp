@@ -134,10 +134,21 @@ Canvas columnHalf(int lit) {
   return c;
 }
 
+// The marker's top edge stands 5 pixels (one segment pitch) above the top of the highest
+// segment reached, so its first three rows fill exactly the slot of the segment above: the bar
+// is drawn there, as wide as the segments, and caps the lit column like one more segment.
+// Everything else stays black, which the host leaves transparent: the scale marks between the
+// columns and the gap above the highest segment show through.
+constexpr int kMarkerX = 99;  // the engine-1 marker's left edge; the others follow at kColumnPitch
+constexpr int kMarkerBarLeft = kColumnX + kSegmentLeft - kMarkerX;
+static_assert(kMarkerBarLeft >= 0 && kMarkerBarLeft + kSegmentWidth <= 32,
+              "the bar lies inside the 32-pixel marker picture");
+
 Canvas peakMarker() {
-  Canvas c(32, 4, Rgb{200, 200, 200});
-  c.fillRect(0, 0, 32, 1, Rgb{236, 236, 236});
-  c.fillRect(0, 3, 32, 1, Rgb{150, 150, 150});
+  Canvas c(32, 4);
+  c.fillRect(kMarkerBarLeft, 0, kSegmentWidth, 1, Rgb{240, 240, 240});
+  c.fillRect(kMarkerBarLeft, 1, kSegmentWidth, 1, Rgb{200, 200, 200});
+  c.fillRect(kMarkerBarLeft, 2, kSegmentWidth, 1, Rgb{150, 150, 150});
   return c;
 }
 

@@ -274,12 +274,56 @@ INSTANTIATE_TEST_SUITE_P(Lamps, StatusLamp,
                                            LampCase{416, Hue::Yellow}, LampCase{419, Hue::Red}),
                          [](const auto& info) { return "id" + std::to_string(info.param.id); });
 
-TEST(PeakMarker, LightGreyBar) {
+// The marker's left edge on the face: engine 1 at x 99, the others a column pitch apart. Its top
+// edge stands at y = 218 - 5m for marker level m (-1 parked, 0 to 30).
+constexpr int MarkerLeft = 99;
+int markerTop(int level) { return 218 - 5 * level; }
+
+bool isBarPixel(Rgb p) { return p.r == p.g && p.g == p.b && p.r >= 140; }
+
+TEST(PeakMarker, LightGreyBarAsWideAsTheSegmentsInItsTopThreeRows) {
   const DecodedBmp& d = stored("varimon", 105);
   ASSERT_EQ(d.error, "");
-  int grey = 0;
-  for (Rgb p : d.pixels) grey += p.r == p.g && p.g == p.b && p.r >= 140;
-  EXPECT_GE(grey, 32 * 4 * 9 / 10);
+  ASSERT_EQ(d.width, 32);
+  ASSERT_EQ(d.height, 4);
+  // Segments cover face columns 105..124 of column 1 (98 + 7 .. 98 + 26).
+  const int barLeft = columnLeft(0) + 7 - MarkerLeft, barRight = columnLeft(0) + 26 - MarkerLeft;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool inBar = y <= 2 && x >= barLeft && x <= barRight;
+      if (inBar)
+        EXPECT_TRUE(isBarPixel(d.at(x, y))) << "bar pixel " << x << "," << y;
+      else
+        EXPECT_TRUE(isBlack(d.at(x, y))) << "transparent margin " << x << "," << y;
+    }
+  // Lit from above: the top row is the lightest.
+  EXPECT_GT(brightness(d.at(barLeft, 0)), brightness(d.at(barLeft, 2)));
+}
+
+// At every level the bar fills the slot of the segment above the highest reached, and neither
+// touches that segment nor the scale marks beside the column.
+TEST(PeakMarker, BarCapsTheHighestSegmentReachedAtEveryLevel) {
+  const DecodedBmp& marker = stored("varimon", 105);
+  ASSERT_EQ(marker.error, "");
+  for (int level = 0; level <= 29; ++level) {
+    const int top = markerTop(level);
+    EXPECT_EQ(top, segmentTop(level + 1)) << "level " << level;
+    for (int y = 0; y < 4; ++y) {
+      const int faceY = top + y;
+      const bool onReachedSegment = level >= 1 && faceY >= segmentTop(level) &&
+                                    faceY <= segmentTop(level) + 2;
+      for (int x = 0; x < 32; ++x) {
+        if (isBlack(marker.at(x, y))) continue;
+        EXPECT_FALSE(onReachedSegment) << "level " << level << " row " << faceY;
+        const int faceX = MarkerLeft + x;
+        EXPECT_GE(faceX, columnLeft(0) + 7) << "level " << level;
+        EXPECT_LE(faceX, columnLeft(0) + 26) << "level " << level;
+      }
+    }
+  }
+  // Full column: the bar sits on segment 30, above the upper half (y 72).
+  EXPECT_EQ(markerTop(30) + 2, segmentTop(30) - 3);
+  EXPECT_LT(markerTop(30) + 2, 72);
 }
 
 }  // namespace
