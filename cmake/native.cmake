@@ -17,9 +17,10 @@ function(add_native_test NAME)
   add_test(NAME ${NAME} COMMAND ${NAME})
 endfunction()
 
-# A libFuzzer target and a short bounded run of it as a test.
+# A libFuzzer target and a short bounded run of it as a test. With CORPUS, the run starts from
+# that folder of seed inputs; the inputs it finds go to a folder of the build, never the seeds'.
 function(add_fuzz_target NAME)
-  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "RUNS;CORPUS" "SOURCES;LIBS" ${ARGN})
   if(NOT F_RUNS)
     set(F_RUNS 200000)
   endif()
@@ -28,5 +29,12 @@ function(add_fuzz_target NAME)
   target_link_options(${NAME} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${NAME} PRIVATE ${F_LIBS})
   project_warnings(${NAME})
-  add_test(NAME ${NAME} COMMAND ${NAME} -runs=${F_RUNS} -max_total_time=60 -seed=1)
+  set(corpus_folders "")
+  if(F_CORPUS)
+    set(found ${CMAKE_CURRENT_BINARY_DIR}/${NAME}-found)
+    file(MAKE_DIRECTORY ${found})
+    set(corpus_folders ${found} ${F_CORPUS})
+  endif()
+  add_test(NAME ${NAME}
+    COMMAND ${NAME} -runs=${F_RUNS} -max_total_time=60 -seed=1 ${corpus_folders})
 endfunction()

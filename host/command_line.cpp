@@ -1,8 +1,14 @@
 #include "command_line.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "host_paths.h"
 
 namespace panelhost {
 
@@ -10,18 +16,28 @@ const char* const Usage =
     "usage: panelhost MODULE.gau [actions...]\n"
     "Loads a gauge module, installs its gauge, runs the actions left to right, then kills the\n"
     "gauge and unloads the module.\n"
-    "  --set ID=VALUE     set host variable ID (decimal or 0x hex) to VALUE\n"
-    "  --cycles N         run N drawing cycles (version 800: event 10, then update, generate, draw)\n"
+    "  --set ID=VALUE     set host variable ID (decimal or 0x hex) to VALUE (a number, nan,\n"
+    "                     inf or -inf)\n"
+    "  --cycles N         run N drawing cycles (version 800: event 10, then update, generate,\n"
+    "                     draw); N from 0 to 100000 per action, repeat --cycles for more\n"
     "  --click X,Y[,F]    mouse event at gauge pixel X,Y with event flags F (default 0x20000000)\n"
-    "  --event CODE       call the version-800 event routine with CODE\n"
+    "  --event CODE       call the version-800 event routine with CODE (5 set-up, 10 before a\n"
+    "                     drawing, 13 release)\n"
     "  --png FILE         write the last drawing as PNG (one cycle first if nothing is drawn yet)\n"
     "settings, wherever they stand:\n"
     "  --no-surface       leave surfaceDc 0 for version-800 surface pictures\n"
     "  --parameter TEXT   version-800 parameter text (default empty)\n"
-    "  --log FILE         write the service-call log, one call per line\n"
+    "  --log FILE         write the service-call log, one call per line, with every event\n"
+    "                     routine call and its result\n"
     "  --scenario FILE    the traffic world (JSON scenario) the host lays out for the gauge\n"
+    "  --png-every N PREFIX  after every Nth drawing cycle write the drawing as a numbered\n"
+    "                     frame PREFIX0001.png, PREFIX0002.png ... (for animations)\n"
     "  --fail ROUTINE:N   the module's Nth call of ROUTINE (GDI32, FindWindowA, fopen,\n"
-    "                     CreateFileA ...) fails; ROUTINE:N+ fails it from then on\n";
+    "                     CreateFileA ...) fails; ROUTINE:N+ fails it from then on\n"
+    "exit status: 0 done, 1 bad command line, 2 not a loadable gauge module, 3 host errors,\n"
+    "4 a PNG or log file cannot be written, 5 bad scenario file\n";
+
+const char* const UsageHint = "panelhost --help lists the actions and settings\n";
 
 namespace {
 
@@ -39,16 +55,46 @@ bool parseInt(const std::string& text, int& value) {
     errno = 0;
     char* end = nullptr;
     const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || *end != '\0' || parsed < -1000000 || parsed > 1000000) return false;
+    if (text.empty() || errno != 0 || *end != '\0' || parsed < -1000000 || parsed > 1000000)
+        return false;
     value = static_cast<int>(parsed);
     return true;
 }
 
-bool parseDouble(const std::string& text, double& value) {
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// A host variable's value: a decimal number, or nan, inf and -inf for the values a gauge must
+// survive. The C runtime's own reading of those words differs between runtimes, so they are
+// recognised here.
+bool parseValue(const std::string& text, double& value, std::string& fault) {
+    const std::string word = lowerCase(text);
+    if (word == "nan" || word == "+nan" || word == "-nan") {
+        value = word[0] == '-' ? -std::numeric_limits<double>::quiet_NaN()
+                               : std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    if (word == "inf" || word == "+inf" || word == "-inf") {
+        value = word[0] == '-' ? -std::numeric_limits<double>::infinity()
+                               : std::numeric_limits<double>::infinity();
+        return true;
+    }
     errno = 0;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
-    return !text.empty() && errno == 0 && *end == '\0' && std::isfinite(value);
+    if (text.empty() || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))) {
+        fault = "the value \"" + text + "\" is not a number (nan, inf and -inf are taken too)";
+        return false;
+    }
+    // Too small a number fades to zero or a subnormal, which is fine; too large is refused.
+    if (!std::isfinite(value) || (errno == ERANGE && std::fabs(value) > 1.0)) {
+        fault = "the value " + text + " is beyond the range of a 64-bit float";
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -64,16 +110,44 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 }  // namespace
 
+std::string unwritableReason(const std::string& path) {
+    const std::string windows = windowsPath(path);
+    std::FILE* existing = std::fopen(windows.c_str(), "rb");
+    const bool existed = existing != nullptr;
+    if (existing) std::fclose(existing);
+    errno = 0;
+    std::FILE* probe = std::fopen(windows.c_str(), "ab");
+    if (!probe) {
+        const int cause = errno;
+        return cause != 0 ? std::strerror(cause) : "it cannot be opened for writing";
+    }
+    std::fclose(probe);
+    if (!existed) std::remove(windows.c_str());
+    return "";
+}
+
+std::string modulePathForWindows(const std::string& path) {
+    std::string converted = windowsPath(path);
+    for (char& c : converted)
+        if (c == '/') c = '\\';
+    return converted;
+}
+
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error) {
     line = CommandLine{};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto operand = [&](std::string& out) {
+        // The word after the option; file names may not be empty, the parameter text may.
+        auto operand = [&](std::string& out, bool mayBeEmpty = false) {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return false;
             }
             out = args[++i];
+            if (out.empty() && !mayBeEmpty) {
+                error = arg + " needs a value, not an empty text";
+                return false;
+            }
             return true;
         };
         std::string text;
@@ -82,11 +156,19 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         } else if (arg == "--no-surface") {
             line.surfaceEnabled = false;
         } else if (arg == "--parameter") {
-            if (!operand(line.parameterText)) return false;
+            if (!operand(line.parameterText, true)) return false;
         } else if (arg == "--log") {
             if (!operand(line.logFile)) return false;
         } else if (arg == "--scenario") {
             if (!operand(line.scenarioFile)) return false;
+        } else if (arg == "--png-every") {
+            if (!operand(text)) return false;
+            if (!parseUnsigned(text, line.pngEvery) || line.pngEvery < 1 ||
+                line.pngEvery > 100000) {
+                error = "--png-every " + text + ": expected a count from 1 to 100000";
+                return false;
+            }
+            if (!operand(line.pngFramePrefix)) return false;
         } else if (arg == "--fail") {
             if (!operand(text)) return false;
             FaultRequest fault;
@@ -106,17 +188,32 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             if (!operand(text)) return false;
             const size_t equals = text.find('=');
             Action action{Action::Set};
-            if (equals == std::string::npos || !parseUnsigned(text.substr(0, equals), action.id) ||
-                !parseDouble(text.substr(equals + 1), action.value)) {
+            std::string fault;
+            if (equals == std::string::npos) {
                 error = "--set " + text + ": expected ID=VALUE, for example --set 354=1";
+                return false;
+            }
+            if (!parseUnsigned(text.substr(0, equals), action.id)) {
+                error = "--set " + text + ": the variable id \"" + text.substr(0, equals) +
+                        "\" is not a whole number from 0 to 0xFFFFFFFF";
+                return false;
+            }
+            if (!parseValue(text.substr(equals + 1), action.value, fault)) {
+                error = "--set " + text + ": " + fault;
                 return false;
             }
             line.actions.push_back(action);
         } else if (arg == "--cycles") {
             if (!operand(text)) return false;
             Action action{Action::Cycles};
-            if (!parseUnsigned(text, action.id) || action.id > 100000) {
-                error = "--cycles " + text + ": expected a count from 0 to 100000";
+            if (!parseUnsigned(text, action.id)) {
+                error = "--cycles " + text + ": expected a count from 0 to " +
+                        std::to_string(MaxCyclesPerAction);
+                return false;
+            }
+            if (action.id > MaxCyclesPerAction) {
+                error = "--cycles " + text + ": at most " + std::to_string(MaxCyclesPerAction) +
+                        " cycles in one action; give --cycles again for more";
                 return false;
             }
             line.actions.push_back(action);
@@ -125,9 +222,18 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             Action action{Action::Click};
             action.id = 0x20000000;
             const std::vector<std::string> parts = split(text, ',');
-            if ((parts.size() != 2 && parts.size() != 3) || !parseInt(parts[0], action.x) ||
-                !parseInt(parts[1], action.y) || (parts.size() == 3 && !parseUnsigned(parts[2], action.id))) {
-                error = "--click " + text + ": expected X,Y or X,Y,FLAGS, for example --click 10,20";
+            const std::string prefix = "--click " + text + ": ";
+            if (parts.size() != 2 && parts.size() != 3) {
+                error = prefix + "expected X,Y or X,Y,FLAGS, for example --click 10,20";
+                return false;
+            }
+            if (!parseInt(parts[0], action.x) || !parseInt(parts[1], action.y)) {
+                error = prefix + "X and Y are whole gauge pixels, for example --click 10,20";
+                return false;
+            }
+            if (parts.size() == 3 && (!parseUnsigned(parts[2], action.id) || action.id == 0)) {
+                error = prefix + "FLAGS \"" + parts[2] +
+                        "\" is not a mouse event mask (a number other than 0, such as 0x20000000)";
                 return false;
             }
             line.actions.push_back(action);
@@ -135,7 +241,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             if (!operand(text)) return false;
             Action action{Action::Event};
             if (!parseUnsigned(text, action.id)) {
-                error = "--event " + text + ": expected an event code";
+                error = "--event " + text + ": the code is a whole number (5 set-up, 10 before a " +
+                        "drawing, 13 release)";
                 return false;
             }
             line.actions.push_back(action);
@@ -144,7 +251,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             if (!operand(action.file)) return false;
             line.actions.push_back(action);
         } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg;
+            error = "unknown option " + arg + " (panelhost --help lists the options)";
             return false;
         } else if (line.module.empty()) {
             line.module = arg;

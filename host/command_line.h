@@ -12,10 +12,10 @@ struct Action {
     enum Kind { Set, Cycles, Click, Event, Png };
     explicit Action(Kind what) : kind(what) {}
     Kind kind;
-    uint32_t id = 0;        // Set: variable id; Event: event code; Click: event flags; Cycles: count
-    double value = 0.0;     // Set
-    int x = 0, y = 0;       // Click
-    std::string file;       // Png
+    uint32_t id = 0;     // Set: variable id; Event: event code; Click: event flags; Cycles: count
+    double value = 0.0;  // Set
+    int x = 0, y = 0;    // Click
+    std::string file;    // Png
 };
 
 // --fail ROUTINE:N (the Nth call fails) or ROUTINE:N+ (the Nth and every later call fail),
@@ -28,18 +28,32 @@ struct FaultRequest {
 
 struct CommandLine {
     std::string module;
-    std::vector<Action> actions;  // in the order given
-    bool surfaceEnabled = true;   // --no-surface
-    std::string parameterText;    // --parameter
-    std::string logFile;          // --log
+    std::vector<Action> actions;       // in the order given
+    bool surfaceEnabled = true;        // --no-surface
+    std::string parameterText;         // --parameter
+    std::string logFile;               // --log
     std::vector<FaultRequest> faults;  // --fail, in the order given
-    std::string scenarioFile;     // --scenario: the traffic world the gauge sees
+    std::string scenarioFile;          // --scenario: the traffic world the gauge sees
+    uint32_t pngEvery = 0;       // --png-every N PREFIX: a numbered frame after every Nth cycle
+    std::string pngFramePrefix;  //   frames are PREFIX0001.png, PREFIX0002.png, ...
     bool help = false;
 };
 
 // Parses argv[1..]; on failure returns false with a message naming the bad argument.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
 
+// The most cycles one --cycles action runs; more take several actions.
+constexpr uint32_t MaxCyclesPerAction = 100000;
+
+// Why `path` cannot be written ("" when it can), found by opening it for appending and
+// removing it again if it did not exist, so that a bad picture or log name stops the run
+// before the gauge is driven rather than after.
+std::string unwritableReason(const std::string& path);
+
+// A module path as LoadLibrary takes it: Unix paths on drive Z:, relative ones with backslashes.
+std::string modulePathForWindows(const std::string& path);
+
 extern const char* const Usage;
+extern const char* const UsageHint;  // one line pointing at --help, after a bad argument
 
 }  // namespace panelhost

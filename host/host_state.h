@@ -73,6 +73,7 @@ struct PanelHost::Impl {
     // Records of what the module did.
     std::vector<ServiceCall> calls;
     std::vector<KeyEvent> keyEvents;
+    std::vector<EventCall> eventCalls;
     std::vector<MessageBoxCall> messageBoxes;
     std::vector<FindWindowCall> findWindowCalls;
     std::vector<TextOutCall> textOuts;
@@ -114,6 +115,7 @@ struct PanelHost::Impl {
     std::map<std::string, Fault> faults;
     std::vector<InjectedFailure> injectedFailures;
     std::vector<FileOpenRecord> fileOpens;
+    std::vector<std::string> threadStarts;  // refused thread starts of the module
     // The module's own entries of the routines whose hooks forward to them (fopen, CreateFileA).
     std::map<std::string, void*> realImports;
 
@@ -150,6 +152,7 @@ struct PanelHost::Impl {
     void noteGdiCall(const char* routine);
     void noteCreated(const char* routine, const char* type, HGDIOBJ handle);
     void noteDeleting(const char* routine, HGDIOBJ handle);
+    void noteIfSelected(HGDIOBJ handle);  // a host error when a DC still holds the object
     // Counts a call of `routine` against its fault; true when this call is to fail.
     bool failsNow(const char* routine);
 };

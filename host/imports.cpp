@@ -442,6 +442,41 @@ HANDLE WINAPI hookCreateFileW(LPCWSTR path, DWORD access, DWORD share,
     return file;
 }
 
+// --- KERNEL32 and MSVCRT: thread starts ------------------------------------------------------
+//
+// A gauge runs on the panel thread only: a thread of its own would outlive the module's unload
+// and run into freed code. Every start is refused, the way a starved process would refuse it,
+// and recorded.
+
+void refuseThread(const char* routine) {
+    Impl* s = activeImpl();
+    if (!s) return;
+    s->threadStarts.push_back(routine);
+    s->error(std::string("the module called ") + routine + " to start a thread (refused)");
+}
+
+HANDLE WINAPI hookCreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID,
+                               DWORD, LPDWORD threadId) {
+    refuseThread("CreateThread");
+    if (threadId) *threadId = 0;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+}
+
+uintptr_t __cdecl hookBeginThread(void(__cdecl*)(void*), unsigned, void*) {
+    refuseThread("_beginthread");
+    setModuleErrno(EAGAIN);
+    return static_cast<uintptr_t>(-1);
+}
+
+uintptr_t __cdecl hookBeginThreadEx(void*, unsigned, unsigned(__stdcall*)(void*), void*, unsigned,
+                                    unsigned* threadId) {
+    refuseThread("_beginthreadex");
+    if (threadId) *threadId = 0;
+    setModuleErrno(EAGAIN);
+    return 0;
+}
+
 // Hooks outside GDI32, by library.
 struct NamedHook {
     const char* library;
@@ -458,6 +493,9 @@ const std::vector<NamedHook>& otherHooks() {
         {"msvcrt", "_wfopen", reinterpret_cast<void*>(&hookWfopen), true},
         {"kernel32", "CreateFileA", reinterpret_cast<void*>(&hookCreateFileA), true},
         {"kernel32", "CreateFileW", reinterpret_cast<void*>(&hookCreateFileW), true},
+        {"kernel32", "CreateThread", reinterpret_cast<void*>(&hookCreateThread), false},
+        {"msvcrt", "_beginthread", reinterpret_cast<void*>(&hookBeginThread), false},
+        {"msvcrt", "_beginthreadex", reinterpret_cast<void*>(&hookBeginThreadEx), false},
     };
     return hooks;
 }
@@ -596,6 +634,7 @@ void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
         gdiObjects.push_back(GdiObjectRecord{value, "stock", "", 1, true});
         return;
     }
+    if (std::strcmp(routine, "DeleteObject") == 0) noteIfSelected(handle);
     // The latest object with this handle: handles are reused once an object is gone.
     for (auto it = gdiObjects.rbegin(); it != gdiObjects.rend(); ++it) {
         if (it->handle != value || it->stock) continue;
@@ -616,6 +655,29 @@ void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
     const std::string typeName = type < sizeof types / sizeof *types ? types[type] : "?";
     error(std::string(routine) + " of " + typeName + " " + hex(value) + ", which the module did not create");
     gdiObjects.push_back(GdiObjectRecord{value, typeName, "", 1, false});
+}
+
+// Deleting a pen, brush, font, bitmap or palette that a device context still holds leaves the
+// context with a dead object (GDI refuses, or worse, a reused handle is drawn with). The contexts
+// looked at are the module's own and the drawing surfaces the host hands it.
+void PanelHost::Impl::noteIfSelected(HGDIOBJ handle) {
+    const DWORD type = GetObjectType(handle);
+    if (type != OBJ_PEN && type != OBJ_BRUSH && type != OBJ_FONT && type != OBJ_BITMAP &&
+        type != OBJ_PAL && type != OBJ_EXTPEN)
+        return;
+    const UINT currentType = type == OBJ_EXTPEN ? OBJ_PEN : type;
+    std::vector<HDC> contexts;
+    for (const GdiObjectRecord& object : gdiObjects)
+        if (object.type == "dc" && !object.createdBy.empty() && object.deletes == 0)
+            contexts.push_back(reinterpret_cast<HDC>(object.handle));
+    for (const auto& element : elements)
+        if (element.second.surfaceDc) contexts.push_back(element.second.surfaceDc);
+    for (HDC dc : contexts) {
+        if (GetCurrentObject(dc, currentType) != handle) continue;
+        error("DeleteObject of " + hex(reinterpret_cast<uint32_t>(handle)) +
+              " while it is selected into dc " + hex(reinterpret_cast<uint32_t>(dc)));
+        return;
+    }
 }
 
 bool PanelHost::Impl::failsNow(const char* routine) {
@@ -652,5 +714,7 @@ const std::vector<InjectedFailure>& PanelHost::injectedFailures() const {
 }
 
 const std::vector<FileOpenRecord>& PanelHost::fileOpens() const { return impl_->fileOpens; }
+
+const std::vector<std::string>& PanelHost::threadStarts() const { return impl_->threadStarts; }
 
 }  // namespace panelhost

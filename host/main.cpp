@@ -1,6 +1,8 @@
 // panelhost.exe: drives one gauge module from the command line and writes what it drew.
 // Panel builders use it as a preview tool; the release step makes the gauge previews with it.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "host_paths.h"
 #include "panel_host.h"
 #include "scenario_world.h"
+#include "validator.h"
 
 using namespace panelhost;
 
@@ -16,33 +19,83 @@ namespace {
 
 enum ExitCode { Success = 0, BadCommandLine = 1, LoadFailed = 2, HostErrors = 3, WriteFailed = 4, BadScenario = 5 };
 
+std::string hexWord(uint32_t value) {
+    char word[16];
+    std::snprintf(word, sizeof word, "0x%08X", static_cast<unsigned>(value));
+    return word;
+}
+
+// The service calls in order, each event routine call in its place before the calls it made:
+// "host:Event CODE -> RESULT".
 bool writeLog(const PanelHost& host, const std::string& path) {
     std::ofstream out(windowsPath(path));
-    for (const ServiceCall& call : host.calls()) {
-        out << (call.byHost ? "host:" : "") << call.service;
-        for (uint32_t arg : call.args) {
-            char word[16];
-            std::snprintf(word, sizeof word, " 0x%08X", static_cast<unsigned>(arg));
-            out << word;
-        }
+    const std::vector<ServiceCall>& calls = host.calls();
+    const std::vector<EventCall>& events = host.eventCalls();
+    size_t nextEvent = 0;
+    for (size_t i = 0; i <= calls.size(); ++i) {
+        for (; nextEvent < events.size() && events[nextEvent].callsBefore == i; ++nextEvent)
+            out << "host:Event " << hexWord(events[nextEvent].code) << " -> "
+                << hexWord(events[nextEvent].result) << '\n';
+        if (i == calls.size()) break;
+        out << (calls[i].byHost ? "host:" : "") << calls[i].service;
+        for (uint32_t arg : calls[i].args) out << ' ' << hexWord(arg);
         out << '\n';
     }
+    out.flush();
     return static_cast<bool>(out);
+}
+
+// Whether every picture and the log can be written, before the gauge is driven.
+bool outputsWritable(const CommandLine& line) {
+    std::vector<std::string> files;
+    for (const Action& action : line.actions)
+        if (action.kind == Action::Png) files.push_back(action.file);
+    if (!line.logFile.empty()) files.push_back(line.logFile);
+    for (const std::string& file : files) {
+        const std::string reason = unwritableReason(file);
+        if (!reason.empty()) {
+            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", file.c_str(), reason.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// --event needs the version-800 event routine; a version-610 gauge has none.
+bool eventsAnswered(const CommandLine& line, PanelHost& host) {
+    auto* header = reinterpret_cast<GaugeHeader800*>(host.gauge());
+    if (host.headerVersion() == 800 && header && header->eventRoutine) return true;
+    for (const Action& action : line.actions) {
+        if (action.kind != Action::Event) continue;
+        std::fprintf(stderr, "panelhost: --event %u: gauge %s (version %u) has no event routine\n",
+                     static_cast<unsigned>(action.id),
+                     host.gauge() && host.gauge()->gaugeName ? host.gauge()->gaugeName : "?",
+                     static_cast<unsigned>(host.headerVersion()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The validator's sub-commands take their own arguments.
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "validate") return runValidateCommand({argv + 2, argv + argc});
+    if (command == "validate-one") return runValidateOneCommand({argv + 2, argv + argc});
+
     CommandLine line;
     std::string error;
     if (!parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
-        std::fprintf(stderr, "panelhost: %s\n%s", error.c_str(), Usage);
+        std::fprintf(stderr, "panelhost: %s\n%s", error.c_str(), UsageHint);
         return BadCommandLine;
     }
     if (line.help) {
         std::fputs(Usage, stdout);
         return Success;
     }
+
+    if (!outputsWritable(line)) return WriteFailed;
 
     PanelHost host;
     host.setSurfaceEnabled(line.surfaceEnabled);
@@ -55,10 +108,11 @@ int main(int argc, char** argv) {
         }
         host.setTrafficWorld(std::move(world));
     }
-    if (!host.load(line.module, error)) {
+    if (!host.load(modulePathForWindows(line.module), error)) {
         std::fprintf(stderr, "panelhost: %s\n", error.c_str());
         return LoadFailed;
     }
+    if (!eventsAnswered(line, host)) return BadCommandLine;
     for (const FaultRequest& fault : line.faults) {
         if (!host.failCall(fault.routine, fault.nth,
                            fault.fromThenOn ? FailMode::FromThenOn : FailMode::Once)) {
@@ -70,25 +124,41 @@ int main(int argc, char** argv) {
     host.installGauge();
 
     int status = Success;
+    uint32_t cyclesRun = 0;  // drawing cycles so far, for --png-every
+    int framesWritten = 0;
     for (const Action& action : line.actions) {
         switch (action.kind) {
             case Action::Set:
                 host.setVariable(action.id, action.value);
                 break;
             case Action::Cycles:
-                for (uint32_t i = 0; i < action.id; ++i) host.cycle();
+                for (uint32_t i = 0; i < action.id; ++i) {
+                    host.cycle();
+                    if (line.pngEvery == 0 || ++cyclesRun % line.pngEvery != 0) continue;
+                    char number[16];
+                    std::snprintf(number, sizeof number, "%04d", ++framesWritten);
+                    const std::string frame = line.pngFramePrefix + number + ".png";
+                    if (!host.writePng(frame)) {
+                        std::fprintf(stderr, "panelhost: cannot write %s\n", frame.c_str());
+                        status = WriteFailed;
+                    }
+                }
                 break;
             case Action::Click:
                 if (!host.click(action.x, action.y, action.id))
                     std::printf("click %d,%d: no mouse area there\n", action.x, action.y);
                 break;
             case Action::Event:
-                host.event(action.id);
+                std::printf("event %u: the gauge returned %u\n", static_cast<unsigned>(action.id),
+                            static_cast<unsigned>(host.event(action.id)));
                 break;
             case Action::Png:
                 if (host.plotCount() == 0) host.cycle();
+                errno = 0;
                 if (!host.writePng(action.file)) {
-                    std::fprintf(stderr, "panelhost: cannot write %s\n", action.file.c_str());
+                    const char* reason = errno != 0 ? std::strerror(errno) : "nothing was drawn";
+                    std::fprintf(stderr, "panelhost: cannot write %s: %s\n", action.file.c_str(),
+                                 reason);
                     status = WriteFailed;
                 }
                 break;
@@ -102,8 +172,10 @@ int main(int argc, char** argv) {
                     failure.callNumber);
     for (const MessageBoxCall& box : host.messageBoxes())
         std::printf("message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
+    errno = 0;
     if (!line.logFile.empty() && !writeLog(host, line.logFile)) {
-        std::fprintf(stderr, "panelhost: cannot write %s\n", line.logFile.c_str());
+        std::fprintf(stderr, "panelhost: cannot write %s: %s\n", line.logFile.c_str(),
+                     errno != 0 ? std::strerror(errno) : "the write failed");
         status = WriteFailed;
     }
     for (const std::string& problem : host.errors()) std::fprintf(stderr, "panelhost: host error: %s\n", problem.c_str());

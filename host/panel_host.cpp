@@ -209,7 +209,9 @@ uint32_t PanelHost::event(uint32_t code) {
     useHostFloatingPoint();
     TrafficWorld* world = impl_->world.get();
     if (world && code == 10) world->beforeDrawing();
+    const size_t callsBefore = impl_->calls.size();
     const uint32_t result = header->eventRoutine(impl_->gauge, code, 0);
+    impl_->eventCalls.push_back(EventCall{code, result, callsBefore});
     if (world) world->afterEvent(impl_->errors);
     return result;
 }
@@ -289,11 +291,13 @@ bool PanelHost::click(int x, int y, uint32_t flags) {
 
 std::pair<int, int> PanelHost::gaugeAreaExtent() const { return {impl_->extentWidth, impl_->extentHeight}; }
 bool PanelHost::mouseAreasRegistered() const { return impl_->mouseRegistered; }
+MouseArea* PanelHost::mouseList() const { return impl_->mouseList; }
 
 void PanelHost::setVariable(uint32_t id, double value) { impl_->variables[id] = value; }
 double PanelHost::variable(uint32_t id) const { return impl_->variable(id); }
 const std::set<uint32_t>& PanelHost::boundVariables() const { return impl_->boundVariables; }
 const std::vector<KeyEvent>& PanelHost::keyEvents() const { return impl_->keyEvents; }
+const std::vector<EventCall>& PanelHost::eventCalls() const { return impl_->eventCalls; }
 
 const std::vector<ServiceCall>& PanelHost::calls() const { return impl_->calls; }
 std::vector<std::string> PanelHost::callNames() const {
@@ -304,6 +308,7 @@ std::vector<std::string> PanelHost::callNames() const {
 void PanelHost::clearCalls() {
     impl_->calls.clear();
     impl_->keyEvents.clear();
+    impl_->eventCalls.clear();
     impl_->messageBoxes.clear();
     impl_->findWindowCalls.clear();
     impl_->textOuts.clear();

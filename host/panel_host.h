@@ -34,6 +34,14 @@ struct KeyEvent {
     uint32_t parameter;
 };
 
+// A call of the version-800 event routine: its code, what the routine returned, and how many
+// service calls had been recorded before it, so that a log can show it in its place.
+struct EventCall {
+    uint32_t code;
+    uint32_t result;
+    size_t callsBefore;
+};
+
 // A MessageBoxA call of the module; the box is never shown and the call returns IDOK.
 struct MessageBoxCall {
     HWND owner;
@@ -143,12 +151,14 @@ public:
     bool click(int x, int y, uint32_t flags = LeftSingleClick);
     std::pair<int, int> gaugeAreaExtent() const;  // width, height InstallMouseAreas received
     bool mouseAreasRegistered() const;            // a mouse list is registered now
+    MouseArea* mouseList() const;                 // the list InstallMouseAreas received, or null
 
     // --- Host variables and key events ----------------------------------------------------
     void setVariable(uint32_t id, double value);  // unknown ids read 0.0
     double variable(uint32_t id) const;
     const std::set<uint32_t>& boundVariables() const;  // ids passed to InitializeVariable
     const std::vector<KeyEvent>& keyEvents() const;
+    const std::vector<EventCall>& eventCalls() const;  // event routine calls, in order
 
     // --- Records of what the module did ---------------------------------------------------
     const std::vector<ServiceCall>& calls() const;
@@ -165,6 +175,10 @@ public:
     const std::vector<std::string>& errors() const;  // host errors: overruns, missing pictures, bad calls
     const std::vector<std::string>& notes() const;   // harmless oddities: missing icon pictures, stock deletes
     const std::vector<FileOpenRecord>& fileOpens() const;  // every open the module tried, in order
+    // Threads the module tried to start through its own imports (CreateThread, _beginthread,
+    // _beginthreadex): each is refused and recorded as a host error, since a gauge runs on the
+    // panel thread only. The routine names, in order.
+    const std::vector<std::string>& threadStarts() const;
 
     // --- Fault injection ------------------------------------------------------------------
     // Makes the module's `nth` call (counted from 1, from now) of an intercepted routine fail

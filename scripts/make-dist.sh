@@ -1,23 +1,42 @@
 #!/usr/bin/env bash
-# Writes the release folder dist/: the nine gauge modules, the panel host, the sample engine
-# configuration file and a PNG preview of each gauge in its telling states. Previews are listed
-# per gauge family in gauges/*/previews.txt, one line each: MODULE PREVIEW-NAME HOST-ACTIONS...
+# Writes the release folder dist/ and its archive dist/<project>-<version>.zip:
+#   Gauges/            the nine gauge modules and the commented sample limits file
+#   panel.cfg.sample   a panel window placing every gauge at its natural size
+#   README.txt         install, configure, troubleshoot: for people who only unpack the archive
+#   panelhost.exe      the preview tool, with scenarios/ (traffic worlds for the traffic map)
+#   previews/          a PNG of every gauge in its telling states (and animations, when
+#                      scripts/make-animations.sh is there)
+# Previews are listed per gauge family in gauges/*/previews.txt, one line each:
+# MODULE PREVIEW-NAME HOST-ACTIONS... The version comes from the VERSION file at the root.
+# BUILD_DIR (default build/) and DIST_DIR (default dist/) choose other folders.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/wine-env.sh"
-dist="$root/dist"
-modules="$root/build/cross/modules"
-host="$root/build/cross/host/panelhost.exe"
+build="${BUILD_DIR:-$root/build}"
+dist="${DIST_DIR:-$root/dist}"
+modules="$build/cross/modules"
+host="$build/cross/host/panelhost.exe"
+version=$(tr -d ' \r\n' <"$root/VERSION")
+project=$(sed -nE 's/^project\(([A-Za-z0-9_-]+).*/\1/p' "$root/CMakeLists.txt" | head -n 1)
+release="${project:-gauges}-$version"
+[[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  { echo "VERSION must hold MAJOR.MINOR.PATCH" >&2; exit 1; }
+command -v zip >/dev/null || { echo "zip is missing: run scripts/install-deps.sh" >&2; exit 1; }
 
 rm -rf "$dist"
-mkdir -p "$dist/Gauges" "$dist/previews"
+mkdir -p "$dist/Gauges" "$dist/previews" "$dist/scenarios"
 cp "$modules"/*.gau "$dist/Gauges/"
+cp "$root/gauges/engine/drelvarimon.ini" "$dist/Gauges/"
 cp "$host" "$dist/"
-[ -f "$root/gauges/engine/drelvarimon.ini" ] && cp "$root/gauges/engine/drelvarimon.ini" "$dist/Gauges/"
+cp "$root"/scenarios/*.json "$dist/scenarios/"
+# Plain text for Windows editors: CR LF line ends.
+sed "s/@VERSION@/$version/; s/\$/\r/" "$root/docs/release/README.txt" >"$dist/README.txt"
+sed 's/$/\r/' "$root/docs/release/panel.cfg.sample" >"$dist/panel.cfg.sample"
 
 start_wine
 trap stop_wine EXIT
 count=0
+cd "$root"  # the preview lines name scenarios from the root
 for list in "$root"/gauges/*/previews.txt; do
   [ -f "$list" ] || continue
   while read -r module name actions; do
@@ -28,4 +47,14 @@ for list in "$root"/gauges/*/previews.txt; do
     count=$((count + 1))
   done <"$list"
 done
-echo "dist/: $(ls "$dist/Gauges" | grep -c '\.gau$') modules, $count previews"
+if [ -f "$root/scripts/make-animations.sh" ]; then
+  bash "$root/scripts/make-animations.sh" "$dist"
+fi
+
+# One archive with a top folder named after the release, so that unpacking makes one folder.
+staging=$(mktemp -d)
+ln -s "$dist" "$staging/$release"
+(cd "$staging" && find -L "$release" -type f ! -name '*.zip' | LC_ALL=C sort |
+  zip -X -q "$dist/$release.zip" -@)
+rm -rf "$staging"
+echo "dist/: $(ls "$dist/Gauges" | grep -c '\.gau$') modules, $count previews, $release.zip"

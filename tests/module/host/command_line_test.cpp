@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -33,25 +36,76 @@ TEST_P(RefusedCommandLineTest, NamesTheBadArgument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, RefusedCommandLineTest,
-    ::testing::Values(Refused{{}, "no module"}, Refused{{"--cycles", "2"}, "no module"},
-                      Refused{{"a.gau", "b.gau"}, "one module only"},
-                      Refused{{"a.gau", "--set", "354"}, "--set 354"},
-                      Refused{{"a.gau", "--set", "x=1"}, "--set x=1"},
-                      Refused{{"a.gau", "--set", "354=one"}, "--set 354=one"},
-                      Refused{{"a.gau", "--cycles", "-1"}, "--cycles -1"},
-                      Refused{{"a.gau", "--cycles"}, "--cycles needs a value"},
-                      Refused{{"a.gau", "--click", "10"}, "--click 10"},
-                      Refused{{"a.gau", "--click", "10,2x"}, "--click 10,2x"},
-                      Refused{{"a.gau", "--event", "ten"}, "--event ten"},
-                      Refused{{"a.gau", "--png"}, "--png needs a value"},
-                      Refused{{"a.gau", "--frobnicate"}, "unknown option --frobnicate"}));
+    ::testing::Values(
+        Refused{{}, "no module"}, Refused{{"--cycles", "2"}, "no module"},
+        Refused{{"a.gau", "b.gau"}, "one module only"},
+        Refused{{"a.gau", "--set", "354"}, "--set 354: expected ID=VALUE"},
+        Refused{{"a.gau", "--set", "x=1"}, "--set x=1: the variable id \"x\" is not a whole"},
+        Refused{{"a.gau", "--set", "-3=1"}, "--set -3=1: the variable id \"-3\""},
+        Refused{{"a.gau", "--set", "354=one"}, "--set 354=one: the value \"one\" is not a number"},
+        Refused{{"a.gau", "--set", "354="}, "--set 354=: the value \"\" is not a number"},
+        Refused{{"a.gau", "--set", "354=infinite"}, "the value \"infinite\" is not a number"},
+        Refused{{"a.gau", "--set", "354=1e999"}, "--set 354=1e999: the value 1e999 is beyond"},
+        Refused{{"a.gau", "--cycles", "-1"}, "--cycles -1: expected a count from 0 to 100000"},
+        Refused{{"a.gau", "--cycles", "100001"}, "--cycles 100001: at most 100000 cycles"},
+        Refused{{"a.gau", "--cycles"}, "--cycles needs a value"},
+        Refused{{"a.gau", "--click", "10"}, "--click 10: expected X,Y or X,Y,FLAGS"},
+        Refused{{"a.gau", "--click", "10,2x"}, "--click 10,2x: X and Y are whole gauge pixels"},
+        Refused{{"a.gau", "--click", "10,2,left"}, "--click 10,2,left: FLAGS \"left\" is not"},
+        Refused{{"a.gau", "--click", "10,2,0"}, "--click 10,2,0: FLAGS \"0\""},
+        Refused{{"a.gau", "--event", "ten"}, "--event ten: the code is a whole number"},
+        Refused{{"a.gau", "--png"}, "--png needs a value"},
+        Refused{{"a.gau", "--png", ""}, "--png needs a value, not an empty text"},
+        Refused{{"a.gau", "--log", ""}, "--log needs a value, not an empty text"},
+        Refused{{"a.gau", "--png-every", "0", "f"}, "--png-every 0"},
+        Refused{{"a.gau", "--png-every", "x", "f"}, "--png-every x"},
+        Refused{{"a.gau", "--png-every", "2"}, "--png-every needs a value"},
+        Refused{{"a.gau", "--frobnicate"}, "unknown option --frobnicate"}));
+
+struct SetValue {
+    const char* text;
+    double expected;  // NaN: any NaN
+    bool negative;
+};
+
+class SetValueTest : public ::testing::TestWithParam<SetValue> {};
+
+TEST_P(SetValueTest, TakesNumbersAndTheWordsForTheValuesAGaugeMustSurvive) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(
+        parseCommandLine({"m.gau", "--set", std::string("10=") + GetParam().text}, line, error))
+        << error;
+    ASSERT_EQ(line.actions.size(), 1u);
+    const double value = line.actions[0].value;
+    if (std::isnan(GetParam().expected))
+        EXPECT_TRUE(std::isnan(value)) << value;
+    else
+        EXPECT_EQ(value, GetParam().expected);
+    EXPECT_EQ(std::signbit(value), GetParam().negative);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SetValueTest,
+    ::testing::Values(SetValue{"nan", NAN, false}, SetValue{"NaN", NAN, false},
+                      SetValue{"-nan", NAN, true}, SetValue{"inf", INFINITY, false},
+                      SetValue{"+inf", INFINITY, false}, SetValue{"-inf", -INFINITY, true},
+                      SetValue{"INF", INFINITY, false}, SetValue{"-0", 0.0, true},
+                      SetValue{"2.5e3", 2500.0, false}, SetValue{"-1310", -1310.0, true},
+                      SetValue{"1e-320", 1e-320, false}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.text; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : (*c == '-' ? 'm' : 'p');
+        return name;
+    });
 
 TEST(CommandLineTest, KeepsActionsInOrderAndSettingsApart) {
     CommandLine line;
     std::string error;
-    ASSERT_TRUE(parseCommandLine({"m.gau", "--set", "0x162=2.5", "--cycles", "3", "--no-surface", "--click",
-                                  "10,-2,0x200000", "--event", "13", "--log", "calls.txt", "--png", "p.png",
-                                  "--parameter", "x"},
+    ASSERT_TRUE(parseCommandLine({"m.gau", "--set", "0x162=2.5", "--cycles", "3", "--no-surface",
+                                  "--click", "10,-2,0x200000", "--event", "13", "--log",
+                                  "calls.txt", "--png", "p.png", "--parameter", "x"},
                                  line, error))
         << error;
     EXPECT_EQ(line.module, "m.gau");
@@ -74,28 +128,53 @@ TEST(CommandLineTest, KeepsActionsInOrderAndSettingsApart) {
     EXPECT_EQ(line.actions[4].file, "p.png");
 }
 
-// Runs panelhost.exe with the arguments and returns its exit status.
-DWORD runPanelHost(const std::string& arguments) {
+std::string tempFile(const char* name) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+bool fileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Runs panelhost.exe with the arguments in `folder` (the test's own when empty); returns its
+// exit status and keeps what it printed, standard output and error together, in `printed`.
+DWORD runPanelHost(const std::string& arguments, std::string* printed = nullptr,
+                   const std::string& folder = "") {
     const std::string program = windowsPath(PANELHOST_EXE);
+    const std::string outputFile = tempFile("panelhost_program_output.txt");
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE output =
+        CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return 0xFFFFFFFF;
     std::string commandLine = "\"" + program + "\" " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return 0xFFFFFFFF;
+    const BOOL started =
+        CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                       folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    CloseHandle(output);
+    if (!started) return 0xFFFFFFFF;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0xFFFFFFFF;
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    if (printed) *printed = fileText(outputFile);
+    DeleteFileA(outputFile.c_str());
     return status;
-}
-
-std::string tempFile(const char* name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
 }
 
 std::vector<std::string> lines(const std::string& file) {
@@ -111,7 +190,8 @@ TEST(PanelHostProgramTest, DrivesAModuleAndWritesPictureAndLog) {
     std::remove(png.c_str());
     std::remove(log.c_str());
     const std::string module = std::string(FIXTURE_DIR) + "/host_fixture610.gau";
-    ASSERT_EQ(runPanelHost(module + " --set 100=1 --cycles 2 --click 3,4 --png \"" + png + "\" --log \"" + log + "\""),
+    ASSERT_EQ(runPanelHost(module + " --set 100=1 --cycles 2 --click 3,4 --png \"" + png +
+                           "\" --log \"" + log + "\""),
               0u);
     std::ifstream picture(png, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(picture)), {});
@@ -122,15 +202,37 @@ TEST(PanelHostProgramTest, DrivesAModuleAndWritesPictureAndLog) {
     std::vector<std::string> names;
     for (const std::string& call : calls) names.push_back(call.substr(0, call.find(' ')));
     const std::vector<std::string> expected = {
-        "QueryElements", "InstallElements", "InstallMouseAreas", "RegisterMouseAreas", "InitializeVariable",
-        "InitializeElements", "UpdateElements", "LookupVariable", "GenerateElements", "PlotElements",
-        "UpdateElements", "LookupVariable", "GenerateElements", "PlotElements", "SendKeyEvent",
-        "UnregisterMouseAreas", "KillElements"};
+        "QueryElements",      "InstallElements",    "InstallMouseAreas", "RegisterMouseAreas",
+        "InitializeVariable", "InitializeElements", "UpdateElements",    "LookupVariable",
+        "GenerateElements",   "PlotElements",       "UpdateElements",    "LookupVariable",
+        "GenerateElements",   "PlotElements",       "SendKeyEvent",      "UnregisterMouseAreas",
+        "KillElements"};
     EXPECT_EQ(names, expected);
     // Arguments follow the name as 32-bit words; the key event carries the click's point.
     EXPECT_EQ(calls[14], "SendKeyEvent 0x00007001 0x00030004");
     std::remove(png.c_str());
     std::remove(log.c_str());
+}
+
+bool isPng(const std::string& file) {
+    std::ifstream picture(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(picture)), {});
+    return bytes.size() > 8 && std::string(bytes.data() + 1, 3) == "PNG";
+}
+
+// Frames are counted over all --cycles actions of the run, whatever stands between them.
+TEST(PanelHostProgramTest, WritesANumberedFrameAfterEveryNthCycle) {
+    const std::string prefix = tempFile("panelhost_frame-");
+    const std::string frame[] = {prefix + "0001.png", prefix + "0002.png", prefix + "0003.png"};
+    for (const std::string& f : frame) std::remove(f.c_str());
+    const std::string module = std::string(FIXTURE_DIR) + "/host_fixture610.gau";
+    ASSERT_EQ(runPanelHost(module + " --png-every 2 \"" + prefix +
+                           "\" --cycles 1 --click 3,4 --cycles 4"),
+              0u);
+    EXPECT_TRUE(isPng(frame[0])) << "after cycle 2";
+    EXPECT_TRUE(isPng(frame[1])) << "after cycle 4";
+    EXPECT_FALSE(std::ifstream(frame[2]).good()) << "cycle 5 is no second multiple";
+    for (const std::string& f : frame) std::remove(f.c_str());
 }
 
 struct ProgramFailure {
@@ -150,6 +252,154 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramFailure{std::string(FIXTURE_DIR) + "/not_a_gauge.gau --cycles 1", 2},
                       ProgramFailure{std::string(FIXTURE_DIR) + "/missing.gau", 2},
                       // A module whose text routine overruns its buffer: the host errors decide.
-                      ProgramFailure{std::string(FIXTURE_DIR) + "/host_fixture610.gau --set 200=1 --cycles 1", 3}));
+                      ProgramFailure{
+                          std::string(FIXTURE_DIR) + "/host_fixture610.gau --set 200=1 --cycles 1",
+                          3}));
+
+const std::string Fixture610 = std::string(FIXTURE_DIR) + "/host_fixture610.gau";
+const std::string Fixture800 = std::string(FIXTURE_DIR) + "/host_fixture800.gau";
+
+TEST(PanelHostProgramTest, ABadArgumentGetsItsOwnMessageAndNotTheWholeUsage) {
+    std::string printed;
+    EXPECT_EQ(runPanelHost(Fixture610 + " --set 354=one", &printed), 1u);
+    EXPECT_NE(printed.find("panelhost: --set 354=one: the value \"one\" is not a number"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("panelhost --help"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("--no-surface"), std::string::npos) << "the usage is for --help:\n"
+                                                               << printed;
+
+    EXPECT_EQ(runPanelHost("--help", &printed), 0u);
+    EXPECT_NE(printed.find("--no-surface"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("100000"), std::string::npos) << "the cycle cap is in the usage:\n"
+                                                         << printed;
+}
+
+TEST(PanelHostProgramTest, SetsNotANumberAndInfinities) {
+    std::string printed;
+    EXPECT_EQ(runPanelHost(
+                  Fixture610 + " --set 100=nan --cycles 1 --set 100=-inf --cycles 1 --set 100=inf",
+                  &printed),
+              0u)
+        << printed;
+}
+
+struct UnwritableOutput {
+    const char* name;
+    std::string option;  // "--png" or "--log"
+    std::string file;
+    const char* reason;  // the C runtime's text for it
+    bool folderOfThatName = false;
+};
+
+class UnwritableOutputTest : public ::testing::TestWithParam<UnwritableOutput> {};
+
+TEST_P(UnwritableOutputTest, IsNamedWithItsReasonBeforeTheGaugeIsDriven) {
+    const std::string log = tempFile("panelhost_unwritable_log.txt");
+    const std::string marker = tempFile("panelhost_unwritable_marker.png");
+    std::remove(log.c_str());
+    std::remove(marker.c_str());
+    if (GetParam().folderOfThatName) CreateDirectoryA(GetParam().file.c_str(), nullptr);
+    std::string printed;
+    // A picture written before the bad file would show that the cycles ran first.
+    const std::string logOption = GetParam().option == "--log" ? "" : " --log \"" + log + "\"";
+    EXPECT_EQ(runPanelHost(Fixture610 + " --cycles 1 --png \"" + marker + "\" " +
+                               GetParam().option + " \"" + GetParam().file + "\"" + logOption,
+                           &printed),
+              4u);
+    EXPECT_NE(printed.find("panelhost: cannot write " + GetParam().file + ": " + GetParam().reason),
+              std::string::npos)
+        << printed;
+    EXPECT_FALSE(fileExists(marker)) << "the gauge was driven before the check";
+    EXPECT_FALSE(fileExists(log));
+    std::remove(marker.c_str());
+    std::remove(log.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnwritableOutputTest,
+                         ::testing::Values(UnwritableOutput{"PictureInAMissingFolder", "--png",
+                                                            tempFile("no_such_folder\\gauge.png"),
+                                                            "No such file or directory"},
+                                           UnwritableOutput{"LogInAMissingFolder", "--log",
+                                                            tempFile("no_such_folder\\calls.txt"),
+                                                            "No such file or directory"},
+                                           // A folder cannot be opened as a file.
+                                           UnwritableOutput{"PictureNamedLikeAFolder", "--png",
+                                                            tempFile("panelhost_folder.png"),
+                                                            "Permission denied", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PanelHostProgramTest, TheCheckKeepsAnExistingFileAndLeavesNoProbeBehind) {
+    const std::string kept = tempFile("panelhost_kept.png");
+    const std::string fresh = tempFile("panelhost_probed.png");
+    const std::string missing = tempFile("no_such_folder\\x.png");
+    {
+        std::ofstream out(kept, std::ios::binary);
+        out << "old";
+    }
+    std::remove(fresh.c_str());
+    // The first two files can be written, the third cannot: nothing is drawn or written.
+    EXPECT_EQ(runPanelHost(Fixture610 + " --png \"" + kept + "\" --png \"" + fresh + "\" --png \"" +
+                           missing + "\""),
+              4u);
+    EXPECT_EQ(fileText(kept), "old");
+    EXPECT_FALSE(fileExists(fresh));
+    std::remove(kept.c_str());
+}
+
+TEST(PanelHostProgramTest, AnEventForAVersion610GaugeIsRefusedBeforeItIsDriven) {
+    std::string printed;
+    EXPECT_EQ(runPanelHost(Fixture610 + " --cycles 1 --event 10", &printed), 1u);
+    EXPECT_NE(
+        printed.find(
+            "panelhost: --event 10: gauge host_fixture610 (version 610) has no event routine"),
+        std::string::npos)
+        << printed;
+}
+
+TEST(PanelHostProgramTest, TheLogShowsEveryEventAndItsResultInItsPlace) {
+    const std::string log = tempFile("panelhost_events.txt");
+    std::remove(log.c_str());
+    std::string printed;
+    ASSERT_EQ(runPanelHost(Fixture800 + " --cycles 1 --event 77 --log \"" + log + "\"", &printed),
+              0u)
+        << printed;
+    EXPECT_NE(printed.find("event 77: the gauge returned 77"), std::string::npos) << printed;
+    const std::vector<std::string> all = lines(log);
+    std::vector<std::string> events;
+    for (const std::string& line : all)
+        if (line.rfind("host:Event ", 0) == 0) events.push_back(line);
+    // Two set-ups at install, one before the drawing, the one asked for, the release at the end.
+    const std::vector<std::string> expected = {
+        "host:Event 0x00000005 -> 0x00000005", "host:Event 0x00000005 -> 0x00000005",
+        "host:Event 0x0000000A -> 0x0000000A", "host:Event 0x0000004D -> 0x0000004D",
+        "host:Event 0x0000000D -> 0x0000000D"};
+    EXPECT_EQ(events, expected);
+    // Each in its place: the set-ups after the install, the event before a drawing ahead of its
+    // update pass, the release before the kill.
+    auto at = [&](const std::string& wanted) {
+        return std::find(all.begin(), all.end(), wanted) - all.begin();
+    };
+    auto firstStarting = [&](const std::string& name) {
+        return std::find_if(all.begin(), all.end(),
+                            [&](const std::string& line) { return line.rfind(name, 0) == 0; }) -
+               all.begin();
+    };
+    EXPECT_LT(firstStarting("InitializeElements"), at(expected[0]));
+    EXPECT_LT(at(expected[2]), firstStarting("UpdateElements"));
+    EXPECT_LT(at(expected[4]), firstStarting("KillElements"));
+    std::remove(log.c_str());
+}
+
+TEST(PanelHostProgramTest, TakesAModuleNamedWithForwardSlashesFromTheCurrentFolder) {
+    const std::string modules = windowsPath(FIXTURE_DIR);
+    const size_t cut = modules.find_last_of('\\');
+    ASSERT_NE(cut, std::string::npos);
+    std::string printed;
+    EXPECT_EQ(runPanelHost(modules.substr(cut + 1) + "/host_fixture610.gau --cycles 1", &printed,
+                           modules.substr(0, cut)),
+              0u)
+        << printed;
+}
 
 }  // namespace

@@ -1,0 +1,290 @@
+// `panelhost validate` and `panelhost validate-one`: the command-line form of the gauge
+// validator. `validate` runs `validate-one` in a process of its own for each module and reads
+// its lines back, so that a module that crashes is reported as a crash and the next module
+// still gets its turn.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host_paths.h"
+#include "panel_host.h"
+#include "validator.h"
+
+namespace panelhost {
+namespace {
+
+constexpr int BadCommandLine = 1;
+
+const char* const ValidateUsage =
+    "usage: panelhost validate [--cycles N] [--drawings N] [--churn N] [--seed N]\n"
+    "                          [--scenario FILE] [--no-hostile] MODULE.gau...\n"
+    "Soaks each module in a process of its own: N cycles (1000) of load, start, install,\n"
+    "drawings with clicks, kill, install again, kill, stop, unload; hostile host values;\n"
+    "traffic churn for a module that reads traffic. Exit status 0 when every module is\n"
+    "clean, 6 when anything was found.\n";
+
+// The counts a validate-one process hands back on its last line.
+const char* const CountsPrefix = "@counts ";
+
+struct Arguments {
+    ValidatorOptions options;
+    std::vector<std::string> modules;
+};
+
+bool parseNumber(const std::string& text, long long low, long long high, long long& value) {
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 0);
+    return !text.empty() && end && *end == '\0' && value >= low && value <= high;
+}
+
+bool parseArguments(const std::vector<std::string>& arguments, Arguments& parsed,
+                    std::string& error) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto number = [&](long long low, long long high, long long& value) {
+            if (i + 1 >= arguments.size() || !parseNumber(arguments[i + 1], low, high, value)) {
+                error = argument + " needs a number from " + std::to_string(low) + " to " +
+                        std::to_string(high);
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        long long value = 0;
+        if (argument == "--cycles") {
+            if (!number(1, 10000000, value)) return false;
+            parsed.options.cycles = static_cast<int>(value);
+        } else if (argument == "--drawings") {
+            if (!number(1, 100000, value)) return false;
+            parsed.options.drawingsPerCycle = static_cast<int>(value);
+        } else if (argument == "--churn") {
+            if (!number(0, 100000000, value)) return false;
+            parsed.options.churnDrawings = static_cast<int>(value);
+        } else if (argument == "--seed") {
+            if (!number(0, 0xFFFFFFFFll, value)) return false;
+            parsed.options.seed = static_cast<uint32_t>(value);
+        } else if (argument == "--scenario") {
+            if (i + 1 >= arguments.size()) {
+                error = "--scenario needs a file";
+                return false;
+            }
+            parsed.options.scenarioFile = arguments[++i];
+        } else if (argument == "--no-hostile") {
+            parsed.options.hostileValues = false;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            error = "unknown option " + argument;
+            return false;
+        } else {
+            parsed.modules.push_back(argument);
+        }
+    }
+    if (parsed.modules.empty()) {
+        error = "no module named";
+        return false;
+    }
+    return true;
+}
+
+void printLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// A crash of the module ends the process with a line that says what happened; the parent
+// process counts it.
+LONG WINAPI reportCrash(EXCEPTION_POINTERS* exception) {
+    const EXCEPTION_RECORD* record = exception->ExceptionRecord;
+    std::printf("  [FAIL] crash: exception 0x%08lX at 0x%08lX\n",
+                static_cast<unsigned long>(record->ExceptionCode),
+                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record->ExceptionAddress)));
+    std::fflush(stdout);
+    // Nothing of the module runs again: no library detach, no destructors.
+    TerminateProcess(GetCurrentProcess(), ValidationFindings);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+struct ChildResult {
+    bool counted = false;
+    ValidationReport counts;
+    DWORD exitCode = 0;
+};
+
+// Reads "@counts cycles leaked stack overruns hostile clean" back into a report.
+bool parseCounts(const std::string& line, ValidationReport& report, bool& clean) {
+    int cleanFlag = 0;
+    if (std::sscanf(line.c_str() + std::strlen(CountsPrefix), "%d %d %d %d %d %d", &report.cycles,
+                    &report.leakedGdiObjects, &report.stackFaults, &report.bufferOverruns,
+                    &report.hostileValueFaults, &cleanFlag) != 6)
+        return false;
+    clean = cleanFlag != 0;
+    return true;
+}
+
+// Runs `panelhost validate-one` on one module, echoing its lines; false when it could not start.
+bool runChild(const std::string& module, const std::vector<std::string>& optionArguments,
+              ChildResult& result, bool& clean) {
+    char self[MAX_PATH * 2];
+    const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
+    if (length == 0 || length >= sizeof self) return false;
+    std::string commandLine = quoted(self) + " validate-one";
+    for (const std::string& argument : optionArguments) commandLine += " " + quoted(argument);
+    commandLine += " " + quoted(module);
+
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return false;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process{};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    const BOOL started = CreateProcessA(self, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        return false;
+    }
+    std::string pending;
+    char buffer[4096];
+    DWORD got = 0;
+    auto takeLine = [&](const std::string& text) {
+        if (text.rfind(CountsPrefix, 0) == 0)
+            result.counted = parseCounts(text, result.counts, clean);
+        else
+            printLine(text);
+    };
+    // The pipe is read while the process runs and drained once it has ended; its end of file
+    // is not waited for, since a crashed process may leave the pipe open behind it.
+    for (bool ended = false;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) break;
+        if (available == 0) {
+            if (ended) break;
+            ended = WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0;
+            continue;
+        }
+        if (!ReadFile(readEnd, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) ||
+            got == 0)
+            break;
+        pending.append(buffer, got);
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            std::string text = pending.substr(0, end);
+            if (!text.empty() && text.back() == '\r') text.pop_back();
+            takeLine(text);
+            pending.erase(0, end + 1);
+        }
+    }
+    if (!pending.empty()) takeLine(pending);
+    CloseHandle(readEnd);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return true;
+}
+
+std::string fileName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<std::string> optionArgumentsOf(const ValidatorOptions& options) {
+    std::vector<std::string> arguments = {"--cycles",   std::to_string(options.cycles),
+                                          "--drawings", std::to_string(options.drawingsPerCycle),
+                                          "--churn",    std::to_string(options.churnDrawings),
+                                          "--seed",     std::to_string(options.seed)};
+    if (!options.scenarioFile.empty()) {
+        arguments.push_back("--scenario");
+        arguments.push_back(options.scenarioFile);
+    }
+    if (!options.hostileValues) arguments.push_back("--no-hostile");
+    return arguments;
+}
+
+}  // namespace
+
+int runValidateCommand(const std::vector<std::string>& arguments) {
+    Arguments parsed;
+    std::string error;
+    if (!parseArguments(arguments, parsed, error)) {
+        std::fprintf(stderr, "panelhost validate: %s\n%s", error.c_str(), ValidateUsage);
+        return BadCommandLine;
+    }
+    char seed[16];
+    std::snprintf(seed, sizeof seed, "0x%08X", static_cast<unsigned>(parsed.options.seed));
+    printLine("panelhost validate: seed " + std::string(seed) + ", " +
+              std::to_string(parsed.options.cycles) + " cycles of " +
+              std::to_string(parsed.options.drawingsPerCycle) + " drawings, " +
+              std::to_string(parsed.options.churnDrawings) + " churn drawings");
+    const std::vector<std::string> options = optionArgumentsOf(parsed.options);
+    int modulesWithFindings = 0;
+    for (const std::string& module : parsed.modules) {
+        ChildResult result;
+        bool clean = false;
+        if (!runChild(module, options, result, clean)) {
+            printLine(fileName(module) + ": the validating process could not be started");
+            ++modulesWithFindings;
+            continue;
+        }
+        if (!result.counted) {
+            // The process ended before it could count: the module crashed it.
+            ValidationReport crashed;
+            crashed.module = fileName(module);
+            crashed.crashes = 1;
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%08lX",
+                          static_cast<unsigned long>(result.exitCode));
+            printLine("  [FAIL] crash: the validating process ended with status " +
+                      std::string(code));
+            printLine(crashed.summaryLine());
+            ++modulesWithFindings;
+            continue;
+        }
+        if (!clean || result.exitCode != 0) ++modulesWithFindings;
+    }
+    printLine("panelhost validate: " + std::to_string(parsed.modules.size() - modulesWithFindings) +
+              " of " + std::to_string(parsed.modules.size()) + " modules clean");
+    return modulesWithFindings == 0 ? 0 : ValidationFindings;
+}
+
+int runValidateOneCommand(const std::vector<std::string>& arguments) {
+    Arguments parsed;
+    std::string error;
+    if (!parseArguments(arguments, parsed, error) || parsed.modules.size() != 1) {
+        std::fprintf(stderr, "panelhost validate-one: %s\n%s",
+                     error.empty() ? "exactly one module" : error.c_str(), ValidateUsage);
+        return BadCommandLine;
+    }
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(&reportCrash);
+    const std::string& module = parsed.modules.front();
+    char seed[16];
+    std::snprintf(seed, sizeof seed, "0x%08X", static_cast<unsigned>(parsed.options.seed));
+    printLine(fileName(module) + ": seed " + seed);
+    const ValidationReport report = validateModule(module, parsed.options, &printLine);
+    for (const CheckLine& check : report.checks)
+        printLine(std::string("  ") + (check.passed ? "[ok]   " : "[FAIL] ") + check.check + ": " +
+                  check.detail);
+    for (const std::string& finding : report.findings) printLine("    " + finding);
+    printLine(report.summaryLine());
+    char counts[128];
+    std::snprintf(counts, sizeof counts, "%s%d %d %d %d %d %d", CountsPrefix, report.cycles,
+                  report.leakedGdiObjects, report.stackFaults, report.bufferOverruns,
+                  report.hostileValueFaults, report.clean() ? 1 : 0);
+    printLine(counts);
+    return report.clean() ? 0 : ValidationFindings;
+}
+
+}  // namespace panelhost

@@ -1,0 +1,269 @@
+// The gauge validator on its own test modules: a clean one reports nothing, and each module
+// built with one deliberate fault is reported by the check that covers it, and by no other.
+// Then the command form, which runs each module in a process of its own.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host_paths.h"
+#include "panel_host.h"
+#include "validator.h"
+
+using namespace panelhost;
+
+namespace {
+
+std::string fixtureModule(const std::string& name) {
+    return std::string(FIXTURE_DIR) + "/" + name + ".gau";
+}
+
+// Few cycles of few drawings: each fault shows on the first drawing it can.
+ValidatorOptions shortOptions() {
+    ValidatorOptions options;
+    options.cycles = 3;
+    options.drawingsPerCycle = 10;
+    options.churnDrawings = 0;
+    return options;
+}
+
+const CheckLine* findCheck(const ValidationReport& report, const std::string& name) {
+    for (const CheckLine& check : report.checks)
+        if (check.check == name) return &check;
+    return nullptr;
+}
+
+// Every validation of a test leaves no module loaded, and no host error that no check explains.
+class ValidatorTest : public ::testing::Test {
+protected:
+    ValidationReport validate(const std::string& module,
+                              const ValidatorOptions& options = shortOptions()) {
+        reports_.push_back(validateModule(fixtureModule(module), options));
+        return reports_.back();
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(PanelHost::active(), nullptr) << "a host still has a module loaded";
+        for (const ValidationReport& report : reports_) {
+            EXPECT_EQ(report.otherHostErrors, 0) << report.module;
+            const CheckLine* other = findCheck(report, "other host errors");
+            ASSERT_NE(other, nullptr) << report.module;
+            EXPECT_TRUE(other->passed) << report.module << ": " << other->detail;
+        }
+    }
+
+private:
+    std::vector<ValidationReport> reports_;
+};
+
+TEST_F(ValidatorTest, CleanModuleReportsNothing) {
+    const ValidationReport report = validate("validator_clean");
+    EXPECT_TRUE(report.clean());
+    EXPECT_EQ(report.cycles, 3);
+    for (const CheckLine& check : report.checks) {
+        EXPECT_TRUE(check.passed) << check.check << ": " << check.detail;
+    }
+    EXPECT_TRUE(report.findings.empty());
+    EXPECT_EQ(
+        report.summaryLine(),
+        "validator_clean.gau: 3 cycles, 0 leaked GDI objects, 0 stack faults, 0 buffer overruns, "
+        "0 hostile-value faults, 0 crashes");
+    EXPECT_GT(report.privateBytesLast, 0);
+    EXPECT_EQ(findCheck(report, "traffic churn")->detail, "not run: the module reads no traffic");
+}
+
+struct FaultCase {
+    const char* module;
+    const char* check;             // the one check that must fail
+    const char* finding;           // a part of the first finding's line
+    int ValidationReport::*count;  // the summary figure that counts it, or null
+    int atLeast;
+};
+
+class ValidatorFaultTest : public ValidatorTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ValidatorFaultTest, ReportsTheFaultUnderItsOwnCheckOnly) {
+    const FaultCase& row = GetParam();
+    const ValidationReport report = validate(row.module);
+    EXPECT_FALSE(report.clean());
+    for (const CheckLine& check : report.checks) {
+        const bool shouldPass = check.check != row.check;
+        EXPECT_EQ(check.passed, shouldPass) << check.check << ": " << check.detail;
+    }
+    ASSERT_FALSE(report.findings.empty());
+    EXPECT_NE(report.findings.front().find(row.finding), std::string::npos)
+        << report.findings.front();
+    if (row.count) {
+        EXPECT_GE(report.*row.count, row.atLeast) << report.summaryLine();
+    }
+    EXPECT_EQ(report.crashes, 0);
+}
+
+// Three cycles of at least 11 drawings each (10, then one or more after the second install).
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ValidatorFaultTest,
+    ::testing::Values(FaultCase{"validator_leak_pen", "gdi", "from CreatePen",
+                                &ValidationReport::leakedGdiObjects, 33},
+                      FaultCase{"validator_short_pop", "stack", "icon onValue",
+                                &ValidationReport::stackFaults, 33},
+                      FaultCase{"validator_text_overrun", "buffers", "wrote past its buffer",
+                                &ValidationReport::bufferOverruns, 33},
+                      FaultCase{"validator_nan_icon", "hostile values", "= NaN: icon",
+                                &ValidationReport::hostileValueFaults, 1},
+                      FaultCase{"validator_thread", "threads", "CreateThread",
+                                &ValidationReport::threadsStarted, 3},
+                      FaultCase{"validator_delete_selected", "gdi", "while it is selected into dc",
+                                &ValidationReport::gdiMisuses, 33},
+                      FaultCase{"validator_delete_stock", "gdi", "deleted a stock object",
+                                &ValidationReport::gdiMisuses, 33}),
+    [](const auto& info) { return std::string(info.param.module).substr(10); });
+
+TEST_F(ValidatorTest, StackFaultSaysHowManyBytesWerePopped) {
+    const ValidationReport report = validate("validator_short_pop");
+    ASSERT_FALSE(report.findings.empty());
+    EXPECT_NE(report.findings.front().find("popped 0 bytes, the host pushed 4"), std::string::npos)
+        << report.findings.front();
+}
+
+TEST_F(ValidatorTest, NanIconIsCaughtOnlyForTheValuesThatMakeIt) {
+    const ValidationReport report = validate("validator_nan_icon");
+    // NaN, the infinities, 1e300 and 2^31 are no picture numbers of 3; -0.0, the subnormal and the
+    // negative ones are allowed (negative, or 0 and 0.0000..).
+    bool sawNan = false;
+    bool sawSubnormal = false;
+    for (const std::string& finding : report.findings) {
+        sawNan = sawNan || finding.find("= NaN:") != std::string::npos;
+        sawSubnormal = sawSubnormal || finding.find("subnormal") != std::string::npos;
+    }
+    EXPECT_TRUE(sawNan);
+    EXPECT_TRUE(sawSubnormal) << "4.9e-324 is not a whole picture number";
+    EXPECT_EQ(report.hostileValueFaults, 5) << "NaN, +Inf, +1e300, +2^31 and the subnormal";
+}
+
+TEST_F(ValidatorTest, MemoryThatGrowsAfterCycleTenIsReported) {
+    ValidatorOptions options = shortOptions();
+    options.cycles = 12;
+    options.drawingsPerCycle = 2;
+    options.hostileValues = false;
+    const ValidationReport report = validate("validator_leak_memory", options);
+    // Cycles 11 and 12 draw at least three times each, a mebibyte a drawing.
+    EXPECT_GE(report.privateBytesLast - report.privateBytesEarly, 6 << 20);
+    EXPECT_TRUE(report.memoryGrew);
+    for (const CheckLine& check : report.checks) {
+        EXPECT_EQ(check.passed, check.check != "memory") << check.check << ": " << check.detail;
+    }
+
+    const ValidationReport clean = validate("validator_clean", options);
+    EXPECT_LT(clean.privateBytesLast - clean.privateBytesEarly, 1 << 20);
+    EXPECT_TRUE(clean.clean());
+}
+
+// Runs panelhost.exe with its output in a file; returns the exit status.
+DWORD runPanelHost(const std::string& arguments, std::string& output) {
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    const std::string outputPath = std::string(folder) + "host_validator_output.txt";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return 0xFFFFFFFF;
+    const std::string program = windowsPath(PANELHOST_EXE);
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process{};
+    DWORD status = 0xFFFFFFFF;
+    if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                       nullptr, &startup, &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &status);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(out);
+    std::ifstream in(outputPath);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.close();
+    DeleteFileA(outputPath.c_str());
+    return status;
+}
+
+TEST(ValidateCommandTest, RunsEachModuleAndSummarisesEveryOne) {
+    std::string output;
+    const DWORD status = runPanelHost("validate --cycles 2 --drawings 5 --churn 0 --seed 7 \"" +
+                                          fixtureModule("validator_clean") + "\" \"" +
+                                          fixtureModule("validator_leak_pen") + "\"",
+                                      output);
+    EXPECT_EQ(status, static_cast<DWORD>(ValidationFindings)) << output;
+    EXPECT_NE(output.find("seed 0x00000007"), std::string::npos) << output;
+    EXPECT_NE(output.find("validator_clean.gau: 2 cycles, 0 leaked GDI objects, 0 stack faults, "
+                          "0 buffer overruns, 0 hostile-value faults, 0 crashes"),
+              std::string::npos)
+        << output;
+    // Two cycles of at least 6 drawings and the hostile sweep's drawings each leave a pen.
+    const size_t leaky = output.find("validator_leak_pen.gau: 2 cycles, ");
+    ASSERT_NE(leaky, std::string::npos) << output;
+    EXPECT_EQ(output.find("validator_leak_pen.gau: 2 cycles, 0 leaked"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("[FAIL] gdi:"), std::string::npos) << output;
+    EXPECT_NE(output.find("1 of 2 modules clean"), std::string::npos) << output;
+}
+
+TEST(ValidateCommandTest, CleanModuleExitsWithZero) {
+    std::string output;
+    const DWORD status = runPanelHost(
+        "validate --cycles 1 --drawings 3 --churn 0 \"" + fixtureModule("validator_clean") + "\"",
+        output);
+    EXPECT_EQ(status, 0u) << output;
+    EXPECT_EQ(output.find("[FAIL]"), std::string::npos) << output;
+}
+
+TEST(ValidateCommandTest, CrashEndsOnlyThatModulesProcessAndCountsAsACrash) {
+    std::string output;
+    const DWORD status = runPanelHost("validate --cycles 1 --drawings 10 --churn 0 \"" +
+                                          fixtureModule("validator_crash") + "\" \"" +
+                                          fixtureModule("validator_clean") + "\"",
+                                      output);
+    EXPECT_EQ(status, static_cast<DWORD>(ValidationFindings)) << output;
+    EXPECT_NE(output.find("[FAIL] crash: exception 0xC0000005"), std::string::npos) << output;
+    EXPECT_NE(output.find("validator_crash.gau: 0 cycles, 0 leaked GDI objects, 0 stack faults, "
+                          "0 buffer overruns, 0 hostile-value faults, 1 crashes"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("validator_clean.gau: 1 cycles, 0 leaked"), std::string::npos) << output;
+    EXPECT_NE(output.find("1 of 2 modules clean"), std::string::npos) << output;
+}
+
+struct BadValidateLine {
+    const char* arguments;
+    const char* message;
+};
+
+class ValidateCommandLineTest : public ::testing::TestWithParam<BadValidateLine> {};
+
+TEST_P(ValidateCommandLineTest, RefusesWithStatusOneAndSaysWhy) {
+    std::string output;
+    EXPECT_EQ(runPanelHost(GetParam().arguments, output), 1u) << output;
+    EXPECT_NE(output.find(GetParam().message), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ValidateCommandLineTest,
+    ::testing::Values(BadValidateLine{"validate", "no module named"},
+                      BadValidateLine{"validate --cycles 0 m.gau", "--cycles needs a number"},
+                      BadValidateLine{"validate --cycles x m.gau", "--cycles needs a number"},
+                      BadValidateLine{"validate --seed", "--seed needs a number"},
+                      BadValidateLine{"validate --frobnicate m.gau", "unknown option --frobnicate"},
+                      BadValidateLine{"validate-one a.gau b.gau", "exactly one module"}),
+    [](const auto& info) { return "line" + std::to_string(info.index); });
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "call_recorder.h"
+
+#include <cstring>
+#include <map>
+#include <type_traits>
+#include <utility>
+
+namespace gaugebench {
+namespace {
+
+template <typename T>
+uint32_t toWord(T value) {
+    if constexpr (std::is_pointer_v<T>) {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value));
+    } else {
+        return static_cast<uint32_t>(value);
+    }
+}
+
+template <typename T>
+T fromWord(uint32_t word) {
+    if constexpr (std::is_pointer_v<T>) {
+        return reinterpret_cast<T>(static_cast<uintptr_t>(word));
+    } else {
+        return static_cast<T>(word);
+    }
+}
+
+// Replay state: handles from the recording mapped to the ones the replay made.
+using HandleMap = std::map<uint32_t, uint32_t>;
+
+uint32_t mapped(const HandleMap& handles, uint32_t word) {
+    auto it = handles.find(word);
+    return it == handles.end() ? word : it->second;
+}
+
+struct Routine {
+    const char* name;
+    void* recorder;
+    uint32_t (*replay)(const RecordedCall& call, HandleMap& handles);
+};
+
+// Where each recorder forwards to: the host's hook, read from the import table at attach.
+void* forwardTo[32] = {};
+bool recording = false;
+std::vector<RecordedCall> recorded;
+
+template <int Slot, typename Result, typename... Arguments>
+struct Hook {
+    using Function = Result(WINAPI*)(Arguments...);
+
+    static Result WINAPI record(Arguments... arguments) {
+        const Result result = reinterpret_cast<Function>(forwardTo[Slot])(arguments...);
+        if (recording) {
+            RecordedCall call;
+            call.routine = Slot;
+            const uint32_t words[] = {toWord(arguments)..., 0};
+            std::memcpy(call.words, words, sizeof(uint32_t) * sizeof...(Arguments));
+            call.wordCount = static_cast<int>(sizeof...(Arguments));
+            call.result = toWord(result);
+            call.handleWords = handleWordMask();
+            call.handleResult = std::is_pointer_v<Result>;
+            recorded.push_back(std::move(call));
+        }
+        return result;
+    }
+
+    static uint32_t handleWordMask() {
+        const bool isHandle[] = {std::is_pointer_v<Arguments>..., false};
+        uint32_t mask = 0;
+        for (size_t i = 0; i < sizeof...(Arguments); ++i)
+            if (isHandle[i]) mask |= 1u << i;
+        return mask;
+    }
+
+    template <size_t... I>
+    static uint32_t replayWith(const RecordedCall& call, HandleMap& handles,
+                               std::index_sequence<I...>) {
+        // Handle arguments (pointer types) follow the map; numbers are passed as recorded.
+        const Result result = reinterpret_cast<Function>(forwardTo[Slot])(fromWord<Arguments>(
+            std::is_pointer_v<Arguments> ? mapped(handles, call.words[I]) : call.words[I])...);
+        if constexpr (std::is_pointer_v<Result>) {
+            if (call.result != 0) handles[call.result] = toWord(result);
+        }
+        return toWord(result);
+    }
+
+    static uint32_t replay(const RecordedCall& call, HandleMap& handles) {
+        return replayWith(call, handles, std::index_sequence_for<Arguments...>{});
+    }
+};
+
+constexpr int TextOutSlot = 0;
+
+// TextOutA keeps a copy of its text: a label's detail line lives on the module's stack.
+BOOL WINAPI recordTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
+    using Function = BOOL(WINAPI*)(HDC, int, int, LPCSTR, int);
+    const BOOL result = reinterpret_cast<Function>(forwardTo[TextOutSlot])(dc, x, y, text, length);
+    if (recording) {
+        RecordedCall call;
+        call.routine = TextOutSlot;
+        call.words[0] = toWord(dc);
+        call.words[1] = toWord(x);
+        call.words[2] = toWord(y);
+        call.words[4] = toWord(length);
+        call.wordCount = 5;
+        call.result = toWord(result);
+        call.handleWords = 1u;
+        if (text != nullptr && length > 0) call.text.assign(text, static_cast<size_t>(length));
+        recorded.push_back(std::move(call));
+    }
+    return result;
+}
+
+uint32_t replayTextOutA(const RecordedCall& call, HandleMap& handles) {
+    using Function = BOOL(WINAPI*)(HDC, int, int, LPCSTR, int);
+    return toWord(reinterpret_cast<Function>(forwardTo[TextOutSlot])(
+        fromWord<HDC>(mapped(handles, call.words[0])), fromWord<int>(call.words[1]),
+        fromWord<int>(call.words[2]), call.text.c_str(), fromWord<int>(call.words[4])));
+}
+
+#define ROUTINE(slot, name, ...)                                                              \
+    Routine {                                                                                 \
+        #name, reinterpret_cast<void*>(&Hook<slot, __VA_ARGS__>::record),                     \
+            &Hook<slot, __VA_ARGS__>::replay                                                  \
+    }
+
+const Routine routines[] = {
+    {"TextOutA", reinterpret_cast<void*>(&recordTextOutA), &replayTextOutA},
+    ROUTINE(1, SetPixel, COLORREF, HDC, int, int, COLORREF),
+    ROUTINE(2, SetTextColor, COLORREF, HDC, COLORREF),
+    ROUTINE(3, SetBkMode, int, HDC, int),
+    ROUTINE(4, SelectObject, HGDIOBJ, HDC, HGDIOBJ),
+    ROUTINE(5, GetStockObject, HGDIOBJ, int),
+    ROUTINE(6, Rectangle, BOOL, HDC, int, int, int, int),
+    ROUTINE(7, Arc, BOOL, HDC, int, int, int, int, int, int, int, int),
+    ROUTINE(8, CreateFontIndirectA, HFONT, const LOGFONTA*),
+    ROUTINE(9, CreateRectRgn, HRGN, int, int, int, int),
+    ROUTINE(10, CreateCompatibleDC, HDC, HDC),
+    ROUTINE(11, DeleteDC, BOOL, HDC),
+    ROUTINE(12, DeleteObject, BOOL, HGDIOBJ),
+    ROUTINE(13, BitBlt, BOOL, HDC, int, int, int, int, HDC, int, int, DWORD),
+    ROUTINE(14, MoveToEx, BOOL, HDC, int, int, LPPOINT),
+    ROUTINE(15, LineTo, BOOL, HDC, int, int),
+    ROUTINE(16, CreatePen, HPEN, int, int, COLORREF),
+    ROUTINE(17, CreateCompatibleBitmap, HBITMAP, HDC, int, int),
+    ROUTINE(18, SetTextAlign, UINT, HDC, UINT),
+    ROUTINE(19, Ellipse, BOOL, HDC, int, int, int, int),
+};
+#undef ROUTINE
+constexpr int RoutineCount = static_cast<int>(sizeof routines / sizeof *routines);
+static_assert(RoutineCount <= static_cast<int>(sizeof forwardTo / sizeof *forwardTo));
+
+// The import address table entries of the module's GDI32 imports, by routine name.
+std::map<std::string, void**> gdiImportSlots(HMODULE module) {
+    std::map<std::string, void**> slots;
+    auto* base = reinterpret_cast<uint8_t*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (directory.VirtualAddress == 0) return slots;
+    for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+         entry->Name != 0; ++entry) {
+        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), "gdi32.dll") != 0) continue;
+        const DWORD namesAt =
+            entry->OriginalFirstThunk ? entry->OriginalFirstThunk : entry->FirstThunk;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + namesAt);
+        auto* addresses = reinterpret_cast<void**>(base + entry->FirstThunk);
+        for (int i = 0; names[i].u1.AddressOfData != 0; ++i) {
+            if (IMAGE_SNAP_BY_ORDINAL32(names[i].u1.Ordinal)) continue;
+            auto* byName =
+                reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names[i].u1.AddressOfData);
+            slots[reinterpret_cast<const char*>(byName->Name)] = &addresses[i];
+        }
+    }
+    return slots;
+}
+
+void writeSlot(void** slot, void* value) {
+    DWORD previous = 0;
+    VirtualProtect(slot, sizeof(void*), PAGE_READWRITE, &previous);
+    *slot = value;
+    VirtualProtect(slot, sizeof(void*), previous, &previous);
+}
+
+}  // namespace
+
+int CallRecorder::attach(HMODULE module) {
+    module_ = module;
+    int patched = 0;
+    const std::map<std::string, void**> slots = gdiImportSlots(module);
+    for (int i = 0; i < RoutineCount; ++i) {
+        auto it = slots.find(routines[i].name);
+        if (it == slots.end()) continue;
+        forwardTo[i] = *it->second;
+        writeSlot(it->second, routines[i].recorder);
+        ++patched;
+    }
+    return patched;
+}
+
+void CallRecorder::detach() {
+    if (module_ == nullptr) return;
+    const std::map<std::string, void**> slots = gdiImportSlots(module_);
+    for (int i = 0; i < RoutineCount; ++i) {
+        auto it = slots.find(routines[i].name);
+        if (it != slots.end() && forwardTo[i] != nullptr) writeSlot(it->second, forwardTo[i]);
+    }
+    module_ = nullptr;
+}
+
+void CallRecorder::start() {
+    recorded.clear();
+    recording = true;
+}
+
+void CallRecorder::stop() { recording = false; }
+
+const std::vector<RecordedCall>& CallRecorder::calls() const { return recorded; }
+
+std::string CallRecorder::routineName(int routine) const {
+    return routine >= 0 && routine < RoutineCount ? routines[routine].name : "?";
+}
+
+std::string CallRecorder::describe() const {
+    std::map<uint32_t, int> names;
+    auto handleName = [&](uint32_t word) {
+        if (word == 0) return std::string("0");
+        auto it = names.emplace(word, static_cast<int>(names.size()) + 1).first;
+        return "h" + std::to_string(it->second);
+    };
+    std::string text;
+    for (const RecordedCall& call : recorded) {
+        text += routineName(call.routine);
+        for (int i = 0; i < call.wordCount; ++i) {
+            text += ' ';
+            const uint32_t word = call.words[i];
+            text += (call.handleWords >> i) & 1u ? handleName(word)
+                                                 : std::to_string(static_cast<int32_t>(word));
+        }
+        if (!call.text.empty()) text += " \"" + call.text + "\"";
+        text += " -> ";
+        text += call.handleResult ? handleName(call.result)
+                                  : std::to_string(static_cast<int32_t>(call.result));
+        text += '\n';
+    }
+    return text;
+}
+
+int CallRecorder::replay() const {
+    HandleMap handles;
+    for (const RecordedCall& call : recorded) routines[call.routine].replay(call, handles);
+    return static_cast<int>(recorded.size());
+}
+
+}  // namespace gaugebench
