@@ -15,6 +15,7 @@
 
 #include "command_line.h"
 #include "host_paths.h"
+#include "panelhost_program.h"
 
 using namespace panelhost;
 
@@ -147,34 +148,10 @@ bool fileExists(const std::string& path) {
 // exit status and keeps what it printed, standard output and error together, in `printed`.
 DWORD runPanelHost(const std::string& arguments, std::string* printed = nullptr,
                    const std::string& folder = "") {
-    const std::string program = windowsPath(PANELHOST_EXE);
-    const std::string outputFile = tempFile("panelhost_program_output.txt");
-    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE output =
-        CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (output == INVALID_HANDLE_VALUE) return 0xFFFFFFFF;
-    std::string commandLine = "\"" + program + "\" " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    PROCESS_INFORMATION process{};
-    const BOOL started =
-        CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                       folder.empty() ? nullptr : folder.c_str(), &startup, &process);
-    CloseHandle(output);
-    if (!started) return 0xFFFFFFFF;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0xFFFFFFFF;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    if (printed) *printed = fileText(outputFile);
-    DeleteFileA(outputFile.c_str());
-    return status;
+    const panelhostprogram::ProgramRun run =
+        panelhostprogram::runProgram(PANELHOST_EXE, arguments, folder);
+    if (printed) *printed = run.output;
+    return run.status;
 }
 
 std::vector<std::string> lines(const std::string& file) {

@@ -18,6 +18,7 @@
 #include "fixture_layout.h"
 #include "host_paths.h"
 #include "panel_host.h"
+#include "panelhost_program.h"
 
 using namespace panelhost;
 
@@ -425,36 +426,11 @@ TEST(FailOptionTest, KeepsEveryFaultInOrder) {
     EXPECT_TRUE(line.faults[1].fromThenOn);
 }
 
-// Runs panelhost.exe with its standard output in a file; returns the exit status.
+// Runs panelhost.exe; returns the exit status and what it printed in `output`.
 DWORD runPanelHost(const std::string& arguments, std::string& output) {
-    const std::string outputPath = tempFile("host_fault_output.txt");
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE out = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return 0xFFFFFFFF;
-    const std::string program = windowsPath(PANELHOST_EXE);
-    std::string commandLine = "\"" + program + "\" " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = out;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process{};
-    DWORD status = 0xFFFFFFFF;
-    if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                       nullptr, &startup, &process)) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &status);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    CloseHandle(out);
-    std::ifstream in(outputPath);
-    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    in.close();
-    DeleteFileA(outputPath.c_str());
-    return status;
+    const panelhostprogram::ProgramRun run = panelhostprogram::runProgram(PANELHOST_EXE, arguments);
+    output = run.output;
+    return run.status;
 }
 
 struct FaultRun {

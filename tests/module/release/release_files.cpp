@@ -98,39 +98,7 @@ std::string freshFolder(const std::string& name) {
 }
 
 ProgramRun runPanelHost(const std::string& arguments, const std::string& folder) {
-    ProgramRun run;
-    const std::string program = panelhost::windowsPath(PANELHOST_EXE);
-    // The output goes to the temporary folder: the run's own folder may be the source tree.
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string outputFile =
-        std::string(temp) + "panelhost-output-" + std::to_string(GetCurrentProcessId()) + ".txt";
-    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE output =
-        CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (output == INVALID_HANDLE_VALUE) return run;
-    std::string commandLine = "\"" + program + "\" " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    PROCESS_INFORMATION process{};
-    const bool started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                        nullptr, folder.c_str(), &startup, &process);
-    CloseHandle(output);
-    if (!started) return run;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0xFFFFFFFF;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    run.status = status;
-    run.output = readText(outputFile);
-    DeleteFileA(outputFile.c_str());
-    return run;
+    return panelhostprogram::runProgram(PANELHOST_EXE, arguments, folder);
 }
 
 }  // namespace releasetest

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "panelhost_program.h"
+
 namespace releasetest {
 
 // The root of the source tree, as a Windows path.
@@ -23,10 +25,7 @@ std::vector<std::string> filesIn(const std::string& folder, const std::string& p
 // A fresh, empty folder below the temporary folder.
 std::string freshFolder(const std::string& name);
 
-struct ProgramRun {
-    unsigned long status = 0xFFFFFFFF;  // exit status; 0xFFFFFFFF when it did not start
-    std::string output;                 // standard output and error together
-};
+using panelhostprogram::ProgramRun;
 // Runs panelhost.exe with the argument text (quoted as on a command line) in `folder`.
 ProgramRun runPanelHost(const std::string& arguments, const std::string& folder);
 
