@@ -26,8 +26,8 @@ struct SimObject;
 using ReadTextMethod = void(HOST_METHOD*)(SimObject* self, uint32_t propertyId, char* buffer,
                                           uint32_t bufferSize);
 // Stores the object's number property, in the form the unit id chooses, at *result.
-using ReadNumberMethod = void(HOST_METHOD*)(SimObject* self, uint32_t propertyId,
-                                            uint32_t unitId, double* result);
+using ReadNumberMethod = void(HOST_METHOD*)(SimObject* self, uint32_t propertyId, uint32_t unitId,
+                                            double* result);
 
 // An object's table of methods: entries 4 and 5 are the two property reads.
 struct SimObjectMethods {
@@ -74,15 +74,15 @@ constexpr int32_t PanelRecordBeforeTable = 44;   // host panel record X at S - 4
 constexpr int32_t RecordYBeforeTable = 28;       // host record Y at S - 28
 
 // From the host panel record X.
-constexpr int32_t GetUserObjectAt = 0x124;     // function pointer at X + 0x124
-constexpr int32_t GetNextObjectAt = 0x12C;     // function pointer at X + 0x12C
-constexpr int32_t PositionRecordAt = -0xA4;    // pointer to the position record at X - 0xA4
+constexpr int32_t GetUserObjectAt = 0x124;   // function pointer at X + 0x124
+constexpr int32_t GetNextObjectAt = 0x12C;   // function pointer at X + 0x12C
+constexpr int32_t PositionRecordAt = -0xA4;  // pointer to the position record at X - 0xA4
 
 // From record Y and record Z.
-constexpr int32_t RecordZAt = -12;               // Z = word at Y - 12
-constexpr int32_t FlightPlanHolderAt = 0x168;    // word at Z + 0x168 ...
-constexpr int32_t FlightPlanTableAt = 0x8C;      // ... + 0x8C is where the plan table word lies
-constexpr int32_t FrequencyHolderAt = -0x4C;     // W = word at Z - 0x4C
+constexpr int32_t RecordZAt = -12;             // Z = word at Y - 12
+constexpr int32_t FlightPlanHolderAt = 0x168;  // word at Z + 0x168 ...
+constexpr int32_t FlightPlanTableAt = 0x8C;    // ... + 0x8C is where the plan table word lies
+constexpr int32_t FrequencyHolderAt = -0x4C;   // W = word at Z - 0x4C
 
 // --- Position record: nine words that place the user's aircraft ----------------------------
 constexpr uint32_t PositionWordsAt = 0x560;
@@ -119,13 +119,13 @@ constexpr uint32_t CandidateInUseAt = 0x18;
 constexpr uint32_t CandidateTextAt = 0x1C;
 
 // --- State blocks (reached through an object's word 2) ---------------------------------------
-constexpr uint32_t SavedStateAt = 32;                 // bytes 32 to 4031 are saved and restored
+constexpr uint32_t SavedStateAt = 32;  // bytes 32 to 4031 are saved and restored
 constexpr uint32_t SavedStateBytes = 4000;
-constexpr uint32_t CopiedStateBytes = 1609;           // bytes 32 to 1640 copied at each step
-constexpr uint32_t VerticalSpeedAt = 40;              // s32, 1/256 metre per second
-constexpr uint32_t ObjectPositionWordsAt = 83;        // the nine position words, 83 to 115
-constexpr uint32_t LatitudeRadiansAt = 1045;          // f64
-constexpr uint32_t LongitudeRadiansAt = 1053;         // f64
+constexpr uint32_t CopiedStateBytes = 1609;     // bytes 32 to 1640 copied at each step
+constexpr uint32_t VerticalSpeedAt = 40;        // s32, 1/256 metre per second
+constexpr uint32_t ObjectPositionWordsAt = 83;  // the nine position words, 83 to 115
+constexpr uint32_t LatitudeRadiansAt = 1045;    // f64
+constexpr uint32_t LongitudeRadiansAt = 1053;   // f64
 // Six further floats that HERE keeps along with the position.
 constexpr uint32_t KeptFloatsAt[6] = {1061, 981, 989, 997, 1005, 1013};
 constexpr uint32_t StateBlockSize = SavedStateAt + SavedStateBytes;  // 4032: last byte 4031

@@ -43,9 +43,9 @@ size_t formatAircraftLine(const TrafficRecord& r, int line, char* out) {
     int written = 0;
     switch (line) {
         case 1:
-            written = std::snprintf(out, AircraftLineSize, "%s - %s %s %s %s%s", r.identText,
-                                    r.infoText1, r.infoText2, r.fromCode, r.toCode,
-                                    r.onGround ? " (G)" : "");
+            written =
+                std::snprintf(out, AircraftLineSize, "%s - %s %s %s %s%s", r.identText, r.infoText1,
+                              r.infoText2, r.fromCode, r.toCode, r.onGround ? " (G)" : "");
             break;
         case 2:
             written = std::snprintf(out, AircraftLineSize, "Dist:%.1f  COM:%.3f  AC/Type:%s",

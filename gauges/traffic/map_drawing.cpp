@@ -65,9 +65,9 @@ void drawAircraft(HDC m, const vistrak::MapPixel& at, int32_t index) {
     const vistrak::TrafficRecord& record = trafficTable.records[index];
     const COLORREF colour = vistrak::aircraftColour(mapState, record, index);
     const int32_t direction = vistrak::symbolDirection(record.heading, mapState.mapRotation);
-    const int32_t last =
-        mapState.symbolLast < vistrak::SymbolPointCount ? mapState.symbolLast
-                                                        : vistrak::SymbolPointCount - 1;
+    const int32_t last = mapState.symbolLast < vistrak::SymbolPointCount
+                             ? mapState.symbolLast
+                             : vistrak::SymbolPointCount - 1;
     const vistrak::SymbolTurn turn = vistrak::symbolTurn(direction);
     for (int32_t k = 0; k <= last; ++k) {
         const vistrak::MapPixel p = vistrak::symbolPixel(at, turn, mapState.symbolPoints[k]);

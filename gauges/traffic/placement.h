@@ -52,12 +52,12 @@ int32_t verticalSpeedWord(double verticalSpeedFpm);
 // What a placement key asks the glue to do besides changing the flags.
 enum class PlacementEffect {
     None,
-    StartJump,            // save the state first when starting from normal flight
-    StartJumpNoSave,      // from following: the first saved state stays
-    StartFollow,          // choose the follow distance, save the state
-    StartFollowNoSave,    // choose the follow distance; from jumping: no new save
-    Back,                 // restore the saved state and position
-    Here,                 // restore the saved state but keep the current position
+    StartJump,          // save the state first when starting from normal flight
+    StartJumpNoSave,    // from following: the first saved state stays
+    StartFollow,        // choose the follow distance, save the state
+    StartFollowNoSave,  // choose the follow distance; from jumping: no new save
+    Back,               // restore the saved state and position
+    Here,               // restore the saved state but keep the current position
 };
 
 // The JUMP key, the FOLLOW key and the PPOS key acting on the mode flags.

@@ -120,8 +120,7 @@ void jumpStep() {
     if (record == nullptr) {
         return;  // the selection is found again (or cleared) by the next drawing
     }
-    std::memmove(targets.position, targets.aircraft + layout::ObjectPositionWordsAt,
-                 PositionBytes);
+    std::memmove(targets.position, targets.aircraft + layout::ObjectPositionWordsAt, PositionBytes);
     copyAircraftState(targets, *record);
 }
 
@@ -135,9 +134,8 @@ void followStep() {
     if (record == nullptr) {
         return;
     }
-    const double altitudeMetres = readNumberProperty(
-        static_cast<const SimObject*>(record->object), vistrak::PropertyAltitude,
-        vistrak::UnitPlain);
+    const double altitudeMetres = readNumberProperty(static_cast<const SimObject*>(record->object),
+                                                     vistrak::PropertyAltitude, vistrak::UnitPlain);
     const vistrak::FollowTarget target =
         vistrak::followTarget({record->latitude, record->longitude}, record->heading,
                               mapState.followDistance, altitudeMetres, record->onGround != 0);
@@ -175,9 +173,9 @@ void chooseFollowDistance() {
     if (record == nullptr) {
         return;
     }
-    mapState.followDistance = vistrak::followDistanceFor(readNumberProperty(
-        static_cast<const SimObject*>(record->object), vistrak::PropertySizeClass,
-        vistrak::UnitPlain));
+    mapState.followDistance = vistrak::followDistanceFor(
+        readNumberProperty(static_cast<const SimObject*>(record->object),
+                           vistrak::PropertySizeClass, vistrak::UnitPlain));
 }
 
 uint32_t PANEL_CALL jumpKey(MousePoint* /*point*/, uint32_t /*eventFlags*/) {

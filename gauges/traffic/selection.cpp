@@ -35,8 +35,8 @@ void keepSelection(MapState& state, const TrafficTable& table) {
     }
 }
 
-ClickOutcome considerClick(MapState& state, ClickSearch& search, int32_t index,
-                           uint32_t objectId, const MapPixel& pixel) {
+ClickOutcome considerClick(MapState& state, ClickSearch& search, int32_t index, uint32_t objectId,
+                           const MapPixel& pixel) {
     const float d = clickDistance(pixel, state.clickPoint);
     if (!(d < search.best && d >= 0.0f && d <= ClickReachPixels)) {
         return ClickOutcome::NotChosen;

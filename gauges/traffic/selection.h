@@ -32,8 +32,8 @@ enum class ClickOutcome {
 };
 
 // Tests one drawn aircraft (record index, id, pixel) against the pending click point.
-ClickOutcome considerClick(MapState& state, ClickSearch& search, int32_t index,
-                           uint32_t objectId, const MapPixel& pixel);
+ClickOutcome considerClick(MapState& state, ClickSearch& search, int32_t index, uint32_t objectId,
+                           const MapPixel& pixel);
 
 // The selected record, or null when nothing is selected or the index lies past the table.
 const TrafficRecord* selectedRecord(const MapState& state, const TrafficTable& table);

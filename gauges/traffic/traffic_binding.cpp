@@ -40,7 +40,7 @@ struct HostTrafficInterface {
     ReadNumberMethod readNumber;
     uint32_t flightPlanTableAt;  // address of the word T of the flight-plan table
     uint8_t* positionRecord;
-    uint32_t frequencyHolder;    // W
+    uint32_t frequencyHolder;  // W
     HostFunction getNextObject;
 };
 
@@ -237,8 +237,8 @@ void takeUserFrequencyCode() {
     if (!hostTraffic.bound()) {
         return;
     }
-    const double code = readNumberProperty(nullptr, vistrak::PropertyComFrequency,
-                                           vistrak::UnitFrequencyCode);
+    const double code =
+        readNumberProperty(nullptr, vistrak::PropertyComFrequency, vistrak::UnitFrequencyCode);
     mapState.frequencyCode = vistrak::truncateWithin(code, INT_MIN, INT_MAX, 0);
 }
 

@@ -44,10 +44,10 @@ size_t formatDumpIdentityLine(const TrafficRecord& record, char* out, size_t out
 
 size_t formatDumpStateLine(const TrafficRecord& record, char* out, size_t outSize) {
     return formatLine(out, outSize, "   %f %f %s %s GR=%d %.2f %.2f %.2f %.2f %f %f %f\n\n",
-                      record.latitude, record.longitude, record.latitudeText,
-                      record.longitudeText, static_cast<int>(record.onGround), record.altitude,
-                      record.auxAltitude, record.heading, record.speed, record.auxValue,
-                      record.verticalSpeed, record.comFrequency);
+                      record.latitude, record.longitude, record.latitudeText, record.longitudeText,
+                      static_cast<int>(record.onGround), record.altitude, record.auxAltitude,
+                      record.heading, record.speed, record.auxValue, record.verticalSpeed,
+                      record.comFrequency);
 }
 
 }  // namespace vistrak

@@ -102,7 +102,7 @@ static_assert(sizeof(TrafficRecord::objectId) == 4 && sizeof(TrafficRecord::onGr
 
 struct TrafficTable {
     TrafficRecord records[TrafficCapacity];
-    int32_t lastIndex = -1;  // last valid record, -1 when there is none
+    int32_t lastIndex = -1;      // last valid record, -1 when there is none
     GeoPosition user{0.0, 0.0};  // the user's position at the last refresh: the map's origin
 };
 
