@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "angle_difference.h"
+
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -33,17 +35,6 @@ double degrees(double radians) { return radians * 180.0 / MapPi; }
 // Radians of great-circle arc for a distance in nautical miles.
 double arcOf(double nm) { return nm * MapPi / 10800.0; }
 
-// Difference of two directions in degrees, brought into (-180, 180].
-double directionDifference(double a, double b) {
-    double d = std::fmod(a - b, 360.0);
-    if (d > 180.0) {
-        d -= 360.0;
-    }
-    if (d <= -180.0) {
-        d += 360.0;
-    }
-    return d;
-}
 
 // The drawing the map gauge makes on its 280 x 280 surface, north up, range 60.
 MapView standardView(GeoPosition user = {0.0, 0.0}) {
@@ -332,7 +323,7 @@ TEST(MapGeometry, ClickToBearingAndDistanceFromTheUser) {
         const vistrak::ClickTarget t = clickTarget(view, c.click);
         // Compared as directions: straight up may come out as 360 or as a hair above 0, since
         // atan2's pi and the map's pi differ in the last places.
-        EXPECT_NEAR(directionDifference(t.bearing, c.bearing), 0.0, 1e-9) << c.what;
+        EXPECT_NEAR(angleDifference(t.bearing, c.bearing), 0.0, 1e-9) << c.what;
         EXPECT_GT(t.bearing, -1e-9) << c.what;
         EXPECT_LE(t.bearing, 360.0) << c.what;
         EXPECT_NEAR(t.distance, c.distance, 1e-5) << c.what;
@@ -405,7 +396,7 @@ TEST(MapGeometry, DestinationThenDistanceAndBearingBackAgree) {
                     ASSERT_TRUE(isFinitePosition(end));
                     EXPECT_NEAR(distanceNm(start, end), s, 1e-9);
                     // The bearing back, as the sideways miss at the destination.
-                    const double miss = directionDifference(bearingDegrees(start, end), course);
+                    const double miss = angleDifference(bearingDegrees(start, end), course);
                     EXPECT_NEAR(s * std::sin(radians(miss)), 0.0, 1e-9);
                     EXPECT_LT(std::fabs(miss), 90.0);
                     EXPECT_GE(end.longitude, -2 * MapPi);

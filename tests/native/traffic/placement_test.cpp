@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "angle_difference.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -36,17 +38,6 @@ int64_t pairValue(const uint32_t* words) {
 double latitudeMetresOf(const uint32_t* words) { return pairValue(words) / Two32; }
 double longitudeDegreesOf(const uint32_t* words) { return pairValue(words) / Two64 * 360.0; }
 
-// Two directions or longitudes in degrees as the same meridian: their difference in (-180, 180].
-double angleDifference(double a, double b) {
-    double d = std::fmod(a - b, 360.0);
-    if (d > 180.0) {
-        d -= 360.0;
-    }
-    if (d <= -180.0) {
-        d += 360.0;
-    }
-    return d;
-}
 
 struct LatitudeCase {
     const char* what;
