@@ -11,8 +11,6 @@ namespace vistrak {
 
 namespace {
 
-int32_t wholeUnits(double value) { return truncateWithin(value, INT_MIN, INT_MAX, 0); }
-
 // trunc(ceil(value / step)) * step, held within the int range.
 int32_t roundedUpTo(double value, int32_t step) {
     return truncateWithin(std::ceil(value / step), INT_MIN / step, INT_MAX / step, 0) * step;
@@ -53,8 +51,8 @@ size_t formatAircraftLine(const TrafficRecord& r, int line, char* out) {
             break;
         case 3:
             written = std::snprintf(out, AircraftLineSize, "SPD:%d ALT:%d HDG:%d VS:%d",
-                                    wholeUnits(r.speed), altitudeInTens(r.altitude),
-                                    wholeUnits(r.heading), shownVerticalSpeed(r.verticalSpeed));
+                                    truncateToInt(r.speed), altitudeInTens(r.altitude),
+                                    truncateToInt(r.heading), shownVerticalSpeed(r.verticalSpeed));
             break;
         default:
             out[0] = '\0';

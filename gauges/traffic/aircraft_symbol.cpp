@@ -98,8 +98,8 @@ size_t formatLabelDetail(const TrafficRecord& record, char* out, size_t outSize)
     if (out == nullptr || outSize == 0) {
         return 0;
     }
-    const int32_t al = truncateWithin(record.altitude, INT_MIN, INT_MAX, 0);
-    const int32_t sp = truncateWithin(record.labelSpeed, INT_MIN, INT_MAX, 0);
+    const int32_t al = truncateToInt(record.altitude);
+    const int32_t sp = truncateToInt(record.labelSpeed);
     // "%d %d" or "F%d %d", built by hand: every aircraft on the map has a label, and the C
     // runtime's formatted print costs several times more than the digits. The longest text,
     // "F-2147483648 -2147483648", has 24 characters.
@@ -108,7 +108,7 @@ size_t formatLabelDetail(const TrafficRecord& record, char* out, size_t outSize)
     if (al < 10000) {
         length += writeDecimal(text + length, altitudeInTens(al));
     } else {
-        const int32_t level = truncateWithin(std::ceil(al / 100.0), INT_MIN, INT_MAX, 0);
+        const int32_t level = truncateToInt(std::ceil(al / 100.0));
         text[length++] = 'F';
         length += writeDecimal(text + length, level);
     }

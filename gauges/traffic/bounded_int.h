@@ -2,6 +2,7 @@
 // out-of-range double to an integer is undefined in C++, and host values can be anything.
 #pragma once
 
+#include <climits>
 #include <cmath>
 
 namespace vistrak {
@@ -19,5 +20,8 @@ inline int truncateWithin(double value, int low, int high, int whenNaN) {
     }
     return static_cast<int>(value);
 }
+
+// trunc(value) as an int: NaN gives 0, values beyond the int range its nearest end.
+inline int truncateToInt(double value) { return truncateWithin(value, INT_MIN, INT_MAX, 0); }
 
 }  // namespace vistrak

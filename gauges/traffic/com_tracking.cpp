@@ -1,13 +1,11 @@
 #include "com_tracking.h"
 
-#include <climits>
-
 #include "bounded_int.h"
 #include "selection.h"
 
 namespace vistrak {
 
-int32_t frequencyInteger(double value) { return truncateWithin(value, INT_MIN, INT_MAX, 0); }
+int32_t frequencyInteger(double value) { return truncateToInt(value); }
 
 void trackCom(MapState& state, const TrafficTable& table, ComRadio& radio) {
     const TrafficRecord* selected = selectedRecord(state, table);

@@ -62,7 +62,7 @@ void encodeAltitude(double altitudeMetres, uint32_t* words) {
 }
 
 double followDistanceFor(double sizeClass) {
-    const int32_t z = truncateWithin(sizeClass, INT_MIN, INT_MAX, 0);
+    const int32_t z = truncateToInt(sizeClass);
     if (z <= 15) {
         return 0.04;
     }
@@ -84,7 +84,7 @@ int32_t verticalSpeedWord(double verticalSpeedFpm) {
     if (std::abs(units - whole) <= std::abs(whole) * 1e-12) {
         units = whole;
     }
-    return truncateWithin(units, INT_MIN, INT_MAX, 0);
+    return truncateToInt(units);
 }
 
 void endPlacementMode(MapState& state) {

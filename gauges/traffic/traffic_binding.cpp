@@ -4,8 +4,6 @@
 // address.
 #include "traffic_binding.h"
 
-#include <climits>
-
 #include "bounded_int.h"
 #include "dump_file.h"
 #include "module_exports.h"
@@ -239,7 +237,7 @@ void takeUserFrequencyCode() {
     }
     const double code =
         readNumberProperty(nullptr, vistrak::PropertyComFrequency, vistrak::UnitFrequencyCode);
-    mapState.frequencyCode = vistrak::truncateWithin(code, INT_MIN, INT_MAX, 0);
+    mapState.frequencyCode = vistrak::truncateToInt(code);
 }
 
 void refreshTraffic() {
