@@ -8,8 +8,8 @@
 constexpr ElementHeader elementHeader(uint32_t kind, uint32_t imageId, int32_t x, int32_t y,
                                       GaugeHeader* gauge, ElementHeader** children,
                                       const FailureEntry* failures, uint32_t imageFlags) {
-    return ElementHeader{kind,    imageId, x, y, 0, 0, 0, 0, gauge, nullptr, children,
-                         failures, imageFlags, 0, 0};
+    return ElementHeader{kind,  imageId, x,        y,        0,          0, 0, 0,
+                         gauge, nullptr, children, failures, imageFlags, 0, 0};
 }
 
 constexpr HostVariable hostVariable(uint32_t varId) { return HostVariable{varId, 0, 0, 0.0, 0.0}; }
@@ -62,7 +62,9 @@ constexpr MouseArea buttonArea(int32_t left, int32_t top, int32_t width, int32_t
     return MouseArea{AreaButton, left, top, width, height, cursor, 0, eventMask, 0, onMouse, 0};
 }
 
-constexpr MouseArea endArea() { return MouseArea{AreaEnd, 0, 0, 0, 0, CursorNone, 0, 0, 0, nullptr, 0}; }
+constexpr MouseArea endArea() {
+    return MouseArea{AreaEnd, 0, 0, 0, 0, CursorNone, 0, 0, 0, nullptr, 0};
+}
 
 // Version-800 records.
 
@@ -108,7 +110,8 @@ constexpr StringElement stringElement(int32_t x, int32_t y, GaugeHeader* gauge,
                                       uint32_t imageFlags, const StringStyle& style,
                                       TextRoutine610 onText) {
     StringElement element{};
-    element.header = elementHeader(KindString, NoImage, x, y, gauge, children, failures, imageFlags);
+    element.header =
+        elementHeader(KindString, NoImage, x, y, gauge, children, failures, imageFlags);
     element.onText = onText;
     element.width = style.width;
     element.height = style.height;
@@ -129,7 +132,6 @@ constexpr StringElement stringElement(int32_t x, int32_t y, GaugeHeader* gauge,
 constexpr StringElement800 string800(int32_t x, int32_t y, GaugeHeader* gauge,
                                      ElementHeader** children, uint32_t imageFlags,
                                      const StringStyle& style, TextRoutine800 onText) {
-    return StringElement800{stringElement(x, y, gauge, children, nullptr, imageFlags, style, nullptr),
-                            onText,
-                            {}};
+    return StringElement800{
+        stringElement(x, y, gauge, children, nullptr, imageFlags, style, nullptr), onText, {}};
 }

@@ -9,24 +9,24 @@
 
 struct PanelServices {
     void* reserved0[24];
-    void(PANEL_CALL* QueryElements)(ElementHeader* root);                          // 24
-    void(PANEL_CALL* InstallElements)(ElementHeader* root, HINSTANCE resource);    // 25
-    void(PANEL_CALL* InitializeElements)(ElementHeader* root);                     // 26
-    void(PANEL_CALL* UpdateElements)(ElementHeader* root);                         // 27
-    void(PANEL_CALL* GenerateElements)(ElementHeader* root, uint32_t phase);       // 28
-    void(PANEL_CALL* PlotElements)(ElementHeader* root);                           // 29
+    void(PANEL_CALL* QueryElements)(ElementHeader* root);                        // 24
+    void(PANEL_CALL* InstallElements)(ElementHeader* root, HINSTANCE resource);  // 25
+    void(PANEL_CALL* InitializeElements)(ElementHeader* root);                   // 26
+    void(PANEL_CALL* UpdateElements)(ElementHeader* root);                       // 27
+    void(PANEL_CALL* GenerateElements)(ElementHeader* root, uint32_t phase);     // 28
+    void(PANEL_CALL* PlotElements)(ElementHeader* root);                         // 29
     void* reserved30;
-    void(PANEL_CALL* KillElements)(ElementHeader* root);                           // 31
+    void(PANEL_CALL* KillElements)(ElementHeader* root);  // 31
     void(PANEL_CALL* InstallMouseAreas)(MouseArea* list, GaugeHeader* header,
                                         int32_t* widthAndHeight);                  // 32
     void(PANEL_CALL* RegisterMouseAreas)(MouseArea* list, GaugeHeader* header);    // 33
     void(PANEL_CALL* UnregisterMouseAreas)(MouseArea* list, GaugeHeader* header);  // 34
     void* reserved35;
-    void(PANEL_CALL* SendKeyEvent)(uint32_t keyEvent, uint32_t parameter);         // 36
+    void(PANEL_CALL* SendKeyEvent)(uint32_t keyEvent, uint32_t parameter);  // 36
     void* reserved37;
-    void(PANEL_CALL* InitializeVariable)(HostVariable* variable);                  // 38
+    void(PANEL_CALL* InitializeVariable)(HostVariable* variable);  // 38
     void* reserved39;
-    void(PANEL_CALL* LookupVariable)(HostVariable* variable);                      // 40
+    void(PANEL_CALL* LookupVariable)(HostVariable* variable);  // 40
 };
 static_assert(offsetof(PanelServices, QueryElements) == 4 * 24);
 static_assert(offsetof(PanelServices, InstallElements) == 4 * 25);
@@ -53,8 +53,11 @@ struct PanelServicesBlock {
     uint32_t reservedMinus24[6];
     PanelServices table;
 };
-static_assert(offsetof(PanelServicesBlock, table) - offsetof(PanelServicesBlock, wordMinus48) == 48);
-static_assert(offsetof(PanelServicesBlock, table) - offsetof(PanelServicesBlock, wordMinus44) == 44);
-static_assert(offsetof(PanelServicesBlock, table) - offsetof(PanelServicesBlock, wordMinus28) == 28);
+static_assert(offsetof(PanelServicesBlock, table) - offsetof(PanelServicesBlock, wordMinus48) ==
+              48);
+static_assert(offsetof(PanelServicesBlock, table) - offsetof(PanelServicesBlock, wordMinus44) ==
+              44);
+static_assert(offsetof(PanelServicesBlock, table) - offsetof(PanelServicesBlock, wordMinus28) ==
+              28);
 
 #pragma pack(pop)

@@ -84,6 +84,6 @@ void PANEL_CALL emptyModuleRoutine();
 
 // The module descriptor of a module with one gauge.
 constexpr LinkageRecord singleGaugeLinkage(GaugeHeader* gauge, uint32_t linkageVersion = 0) {
-    return LinkageRecord{DescriptorTag, &emptyModuleRoutine, &emptyModuleRoutine, 0, 0,
+    return LinkageRecord{DescriptorTag,  &emptyModuleRoutine, &emptyModuleRoutine, 0, 0,
                          linkageVersion, {gauge, nullptr}};
 }

@@ -59,7 +59,8 @@ void refresh(const Impl& s, HostVariable& source) {
 }
 
 // Copies a picture into the canvas at (x, y), clipped; transparent pictures skip pure black.
-void blit(Canvas& canvas, const uint32_t* pixels, int width, int height, int x, int y, bool transparent) {
+void blit(Canvas& canvas, const uint32_t* pixels, int width, int height, int x, int y,
+          bool transparent) {
     for (int row = 0; row < height; ++row) {
         const int cy = y + row;
         if (cy < 0 || cy >= canvas.height) continue;
@@ -74,7 +75,8 @@ void blit(Canvas& canvas, const uint32_t* pixels, int width, int height, int x, 
 }
 
 void blit(Canvas& canvas, const Picture& picture, int x, int y, bool transparent) {
-    if (picture.present) blit(canvas, picture.pixels.data(), picture.width, picture.height, x, y, transparent);
+    if (picture.present)
+        blit(canvas, picture.pixels.data(), picture.width, picture.height, x, y, transparent);
 }
 
 // Text format bits the host leaves out: one that only measures (nothing would be drawn) and
@@ -94,12 +96,13 @@ void drawString(Canvas& canvas, const StringElement& string, const ElementState&
     // width / charCount pixels, in a fixed-pitch face. The gauges size their boxes and pad their
     // texts with blanks for that (a lamp caption row puts its right label after five blanks),
     // which a proportional face with narrow blanks would run into the lamps.
-    const int cellWidth = string.charCount > 0 ? string.width / static_cast<int>(string.charCount) : 0;
+    const int cellWidth =
+        string.charCount > 0 ? string.width / static_cast<int>(string.charCount) : 0;
     (void)face;
-    HFONT font = CreateFontA(string.height, cellWidth, 0, 0, static_cast<int>(string.fontWeight), FALSE,
-                             FALSE, FALSE, static_cast<DWORD>(string.fontCharset), OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, FIXED_PITCH | FF_MODERN,
-                             "Courier New");
+    HFONT font = CreateFontA(string.height, cellWidth, 0, 0, static_cast<int>(string.fontWeight),
+                             FALSE, FALSE, FALSE, static_cast<DWORD>(string.fontCharset),
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                             FIXED_PITCH | FF_MODERN, "Courier New");
     HGDIOBJ previousFont = SelectObject(canvas.dc, font);
     SetBkMode(canvas.dc, TRANSPARENT);
     SetTextColor(canvas.dc, string.foreColor & 0x00FFFFFF);
@@ -113,7 +116,8 @@ void drawString(Canvas& canvas, const StringElement& string, const ElementState&
 
 }  // namespace
 
-bool createDibSurface(int width, int height, HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous, uint32_t*& bits) {
+bool createDibSurface(int width, int height, HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous,
+                      uint32_t*& bits) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -189,8 +193,8 @@ void PanelHost::Impl::installElements(ElementHeader* rootElement, HINSTANCE reso
                 const Picture& picture = state.pictures[0];
                 // A LoadedImage even for a missing picture, so that a module reading the size
                 // reads 0 x 0 rather than through a null pointer.
-                state.loaded = std::make_unique<LoadedImage>(LoadedImage{element->imageId, picture.width,
-                                                                         picture.height});
+                state.loaded = std::make_unique<LoadedImage>(
+                    LoadedImage{element->imageId, picture.width, picture.height});
                 image->picture = state.loaded.get();
                 if (v800 && (element->imageFlags & ImageSurface) && surfaceEnabled) {
                     if (!picture.present) {
@@ -202,7 +206,8 @@ void PanelHost::Impl::installElements(ElementHeader* rootElement, HINSTANCE reso
                               std::to_string(picture.height) + " for " + describe(element));
                     } else {
                         std::copy(picture.pixels.begin(), picture.pixels.end(), state.surfaceBits);
-                        reinterpret_cast<StaticImageElement800*>(element)->surfaceDc = state.surfaceDc;
+                        reinterpret_cast<StaticImageElement800*>(element)->surfaceDc =
+                            state.surfaceDc;
                     }
                 }
                 break;
@@ -222,21 +227,23 @@ void PanelHost::Impl::installElements(ElementHeader* rootElement, HINSTANCE reso
                         note(describe(element) + ": picture " + std::to_string(i) + " (" + hex(id) +
                              ") does not exist and is skipped");
                     else if (result == ResourceResult::Invalid)
-                        error(describe(element) + ": picture " + std::to_string(i) + " (" + hex(id) +
-                              "): " + why);
+                        error(describe(element) + ": picture " + std::to_string(i) + " (" +
+                              hex(id) + "): " + why);
                 }
                 break;
             }
             case KindSlider: {
                 state.pictures.resize(1);
                 if (loadOne(element->imageId, state.pictures[0]) != ResourceResult::Loaded)
-                    error("picture " + hex(element->imageId) + " of " + describe(element) + ": " + why);
+                    error("picture " + hex(element->imageId) + " of " + describe(element) + ": " +
+                          why);
                 break;
             }
             case KindString: {
                 auto* string = reinterpret_cast<StringElement*>(element);
                 if (string->charCount > MaxCharCount) {
-                    error(describe(element) + " asks for " + std::to_string(string->charCount) + " characters");
+                    error(describe(element) + " asks for " + std::to_string(string->charCount) +
+                          " characters");
                     break;
                 }
                 state.charCount = string->charCount;
@@ -257,7 +264,8 @@ void PanelHost::Impl::installElements(ElementHeader* rootElement, HINSTANCE reso
         return;
     const Picture& rootPicture = rootState->second.pictures[0];
     if (!canvas.create(rootPicture.width, rootPicture.height))
-        error("no canvas of " + std::to_string(rootPicture.width) + " x " + std::to_string(rootPicture.height));
+        error("no canvas of " + std::to_string(rootPicture.width) + " x " +
+              std::to_string(rootPicture.height));
     drawingWidth = rootPicture.width;
     drawingHeight = rootPicture.height;
     lastDrawing.assign(static_cast<size_t>(drawingWidth) * drawingHeight, 0);
@@ -270,8 +278,8 @@ void PanelHost::Impl::checkTextGuard(const ElementHeader* element, ElementState&
     char* buffer = state.textBuffer.data();
     char* guard = buffer + state.charCount + 1;
     if (std::any_of(guard, guard + TextGuardBytes, [](char c) { return c != TextGuardByte; })) {
-        error(describe(element) + ": text routine wrote past its buffer of " + std::to_string(state.charCount) +
-              " characters and terminator");
+        error(describe(element) + ": text routine wrote past its buffer of " +
+              std::to_string(state.charCount) + " characters and terminator");
         std::fill(guard, guard + TextGuardBytes, TextGuardByte);
     }
     if (!std::memchr(buffer, 0, state.charCount + 1)) {
@@ -287,7 +295,8 @@ void PanelHost::Impl::updateElements(ElementHeader* rootElement) {
     walkTree(*this, rootElement, [&](ElementHeader* element) {
         auto found = elements.find(element);
         if (found == elements.end()) {
-            if (!reportedMissing) error("UpdateElements over " + describe(element) + ", which is not installed");
+            if (!reportedMissing)
+                error("UpdateElements over " + describe(element) + ", which is not installed");
             reportedMissing = true;
             return;
         }
@@ -297,7 +306,8 @@ void PanelHost::Impl::updateElements(ElementHeader* rootElement) {
                 if (v800) {
                     auto* icon = reinterpret_cast<IconElement800*>(element);
                     // No source in version 800: the routine gets the words at offset 60.
-                    auto* source = reinterpret_cast<HostVariable*>(reinterpret_cast<char*>(element) + 60);
+                    auto* source =
+                        reinterpret_cast<HostVariable*>(reinterpret_cast<char*>(element) + 60);
                     state.iconValue = icon->onValue ? icon->onValue(source) : 0.0;
                 } else {
                     auto* icon = reinterpret_cast<IconElement*>(element);
@@ -347,26 +357,30 @@ void PanelHost::Impl::plotElements(ElementHeader* rootElement) {
             case KindStaticImage:
                 if (state.surfaceBits) {
                     GdiFlush();  // the module's GDI drawing into the surface must have landed
-                    blit(canvas, state.surfaceBits, state.pictures[0].width, state.pictures[0].height,
-                         element->x, element->y, transparent);
+                    blit(canvas, state.surfaceBits, state.pictures[0].width,
+                         state.pictures[0].height, element->x, element->y, transparent);
                 } else if (!state.pictures.empty()) {
                     blit(canvas, state.pictures[0], element->x, element->y, transparent);
                 }
                 break;
             case KindIcon: {
                 const double value = state.iconValue;
-                if (!(value >= 0.0) || value != std::floor(value) || value >= state.pictures.size()) break;
-                blit(canvas, state.pictures[static_cast<size_t>(value)], element->x, element->y, transparent);
+                if (!(value >= 0.0) || value != std::floor(value) || value >= state.pictures.size())
+                    break;
+                blit(canvas, state.pictures[static_cast<size_t>(value)], element->x, element->y,
+                     transparent);
                 break;
             }
             case KindSlider: {
                 const auto* slider = reinterpret_cast<const SliderElement*>(element);
                 const double dx = state.sliderX * slider->scaleX;
                 const double dy = state.sliderY * slider->scaleY;
-                if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 1e6 || std::fabs(dy) > 1e6) break;
+                if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 1e6 ||
+                    std::fabs(dy) > 1e6)
+                    break;
                 // Pixel positions truncate toward zero, like every conversion in the panel.
-                blit(canvas, state.pictures[0], element->x + static_cast<int>(dx), element->y + static_cast<int>(dy),
-                     transparent);
+                blit(canvas, state.pictures[0], element->x + static_cast<int>(dx),
+                     element->y + static_cast<int>(dy), transparent);
                 break;
             }
             case KindString:
@@ -383,12 +397,14 @@ void PanelHost::Impl::plotElements(ElementHeader* rootElement) {
     GdiFlush();
     drawingWidth = canvas.width;
     drawingHeight = canvas.height;
-    lastDrawing.assign(canvas.bits, canvas.bits + static_cast<size_t>(canvas.width) * canvas.height);
+    lastDrawing.assign(canvas.bits,
+                       canvas.bits + static_cast<size_t>(canvas.width) * canvas.height);
     ++plotCount;
 }
 
 void PanelHost::Impl::releaseElement(ElementState& state) {
-    releaseDibSurface(state.surfaceDc, state.surfaceBitmap, state.surfacePrevious, state.surfaceBits);
+    releaseDibSurface(state.surfaceDc, state.surfaceBitmap, state.surfacePrevious,
+                      state.surfaceBits);
     state.loaded.reset();
     state.textBuffer.clear();
     state.pictures.clear();
@@ -400,7 +416,8 @@ void PanelHost::Impl::killElements(ElementHeader* rootElement) {
     walkTree(*this, rootElement, [&](ElementHeader* element) {
         auto found = elements.find(element);
         if (found == elements.end()) {
-            if (!reportedMissing) note("KillElements over " + describe(element) + ", which is not installed");
+            if (!reportedMissing)
+                note("KillElements over " + describe(element) + ", which is not installed");
             reportedMissing = true;
             return;
         }

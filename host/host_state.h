@@ -19,9 +19,9 @@ namespace panelhost {
 // What the host hangs on one installed element.
 struct ElementState {
     uint32_t kind = 0;
-    std::vector<Picture> pictures;         // static image and slider: one; icon: pictureCount
-    std::unique_ptr<LoadedImage> loaded;   // the `picture` record of a static image
-    std::vector<char> textBuffer;          // charCount + 1 bytes, then the guard bytes
+    std::vector<Picture> pictures;        // static image and slider: one; icon: pictureCount
+    std::unique_ptr<LoadedImage> loaded;  // the `picture` record of a static image
+    std::vector<char> textBuffer;         // charCount + 1 bytes, then the guard bytes
     uint32_t charCount = 0;
     double iconValue = std::numeric_limits<double>::quiet_NaN();
     double sliderX = 0.0;

@@ -46,8 +46,7 @@ std::string classNameOf(const char* name) {
 int WINAPI hookMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     Impl* s = activeImpl();
     if (!s) return IDOK;
-    s->messageBoxes.push_back(
-        MessageBoxCall{owner, textOrEmpty(text), textOrEmpty(caption), type});
+    s->messageBoxes.push_back(MessageBoxCall{owner, textOrEmpty(text), textOrEmpty(caption), type});
     return s->failsNow("MessageBoxA") ? 0 : IDOK;
 }
 
@@ -64,17 +63,17 @@ HWND WINAPI hookFindWindowA(LPCSTR className, LPCSTR windowName) {
 
 // A hook that forwards to the host's own (unpatched) import of the routine and books the
 // object it made; a call failed on purpose makes nothing and answers NULL.
-#define GDI_CREATE(routine, type, result, params, args)           \
-    result WINAPI hook##routine params {                          \
-        Impl* s = activeImpl();                                   \
-        if (s) s->noteGdiCall(#routine);                          \
-        if (s && s->failsNow(#routine)) {                         \
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);                \
-            return nullptr;                                       \
-        }                                                         \
-        result made = ::routine args;                             \
-        if (s) s->noteCreated(#routine, type, made);              \
-        return made;                                              \
+#define GDI_CREATE(routine, type, result, params, args) \
+    result WINAPI hook##routine params {                \
+        Impl* s = activeImpl();                         \
+        if (s) s->noteGdiCall(#routine);                \
+        if (s && s->failsNow(#routine)) {               \
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);      \
+            return nullptr;                             \
+        }                                               \
+        result made = ::routine args;                   \
+        if (s) s->noteCreated(#routine, type, made);    \
+        return made;                                    \
     }
 
 GDI_CREATE(CreatePen, "pen", HPEN, (int style, int width, COLORREF colour), (style, width, colour))
@@ -83,31 +82,35 @@ GDI_CREATE(ExtCreatePen, "pen", HPEN,
            (DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count, const DWORD* pattern),
            (style, width, brush, count, pattern))
 GDI_CREATE(CreateFontA, "font", HFONT,
-           (int h, int w, int esc, int orient, int weight, DWORD italic, DWORD underline, DWORD strike,
-            DWORD charset, DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitch, LPCSTR face),
-           (h, w, esc, orient, weight, italic, underline, strike, charset, outPrecision, clipPrecision, quality,
-            pitch, face))
+           (int h, int w, int esc, int orient, int weight, DWORD italic, DWORD underline,
+            DWORD strike, DWORD charset, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+            DWORD pitch, LPCSTR face),
+           (h, w, esc, orient, weight, italic, underline, strike, charset, outPrecision,
+            clipPrecision, quality, pitch, face))
 GDI_CREATE(CreateFontIndirectA, "font", HFONT, (const LOGFONTA* font), (font))
 GDI_CREATE(CreateFontIndirectW, "font", HFONT, (const LOGFONTW* font), (font))
 GDI_CREATE(CreateCompatibleBitmap, "bitmap", HBITMAP, (HDC dc, int w, int h), (dc, w, h))
-GDI_CREATE(CreateBitmap, "bitmap", HBITMAP, (int w, int h, UINT planes, UINT bits, const void* data),
-           (w, h, planes, bits, data))
+GDI_CREATE(CreateBitmap, "bitmap", HBITMAP,
+           (int w, int h, UINT planes, UINT bits, const void* data), (w, h, planes, bits, data))
 GDI_CREATE(CreateBitmapIndirect, "bitmap", HBITMAP, (const BITMAP* bitmap), (bitmap))
 GDI_CREATE(CreateDIBitmap, "bitmap", HBITMAP,
-           (HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
-            UINT usage),
+           (HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+            const BITMAPINFO* info, UINT usage),
            (dc, header, init, bits, info, usage))
 GDI_CREATE(CreateCompatibleDC, "dc", HDC, (HDC dc), (dc))
 GDI_CREATE(CreateDCA, "dc", HDC, (LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode),
            (driver, device, port, mode))
-GDI_CREATE(CreateRectRgn, "region", HRGN, (int left, int top, int right, int bottom), (left, top, right, bottom))
+GDI_CREATE(CreateRectRgn, "region", HRGN, (int left, int top, int right, int bottom),
+           (left, top, right, bottom))
 GDI_CREATE(CreateRectRgnIndirect, "region", HRGN, (const RECT* rect), (rect))
 GDI_CREATE(CreateEllipticRgn, "region", HRGN, (int left, int top, int right, int bottom),
            (left, top, right, bottom))
 GDI_CREATE(CreateEllipticRgnIndirect, "region", HRGN, (const RECT* rect), (rect))
-GDI_CREATE(CreateRoundRectRgn, "region", HRGN, (int left, int top, int right, int bottom, int w, int h),
+GDI_CREATE(CreateRoundRectRgn, "region", HRGN,
+           (int left, int top, int right, int bottom, int w, int h),
            (left, top, right, bottom, w, h))
-GDI_CREATE(CreatePolygonRgn, "region", HRGN, (const POINT* points, int count, int mode), (points, count, mode))
+GDI_CREATE(CreatePolygonRgn, "region", HRGN, (const POINT* points, int count, int mode),
+           (points, count, mode))
 GDI_CREATE(CreateSolidBrush, "brush", HBRUSH, (COLORREF colour), (colour))
 GDI_CREATE(CreateBrushIndirect, "brush", HBRUSH, (const LOGBRUSH* brush), (brush))
 GDI_CREATE(CreateHatchBrush, "brush", HBRUSH, (int hatch, COLORREF colour), (hatch, colour))
@@ -161,7 +164,8 @@ BOOL WINAPI hookTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
         s->noteGdiCall("TextOutA");
         if (s->failsNow("TextOutA")) return FALSE;
         if (s->textOuts.size() < MaxTextOutCalls) {
-            const std::string drawn = text != nullptr && length > 0 ? std::string(text, length) : "";
+            const std::string drawn =
+                text != nullptr && length > 0 ? std::string(text, length) : "";
             s->textOuts.push_back(TextOutCall{x, y, drawn, GetTextColor(dc)});
         }
     }
@@ -171,15 +175,33 @@ BOOL WINAPI hookTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
 const std::map<std::string, void*>& gdiHooks() {
     static const std::map<std::string, void*> hooks = {
 #define HOOK(routine) {#routine, reinterpret_cast<void*>(&hook##routine)}
-        HOOK(CreatePen),          HOOK(CreatePenIndirect),      HOOK(ExtCreatePen),
-        HOOK(CreateFontA),        HOOK(CreateFontIndirectA),    HOOK(CreateFontIndirectW),
-        HOOK(CreateCompatibleBitmap), HOOK(CreateBitmap),       HOOK(CreateBitmapIndirect),
-        HOOK(CreateDIBSection),   HOOK(CreateDIBitmap),         HOOK(CreateCompatibleDC),
-        HOOK(CreateDCA),          HOOK(CreateRectRgn),          HOOK(CreateRectRgnIndirect),
-        HOOK(CreateEllipticRgn),  HOOK(CreateEllipticRgnIndirect), HOOK(CreateRoundRectRgn),
-        HOOK(CreatePolygonRgn),   HOOK(CreateSolidBrush),       HOOK(CreateBrushIndirect),
-        HOOK(CreateHatchBrush),   HOOK(CreatePatternBrush),     HOOK(CreatePalette),
-        HOOK(CreateHalftonePalette), HOOK(DeleteObject),        HOOK(DeleteDC),
+        HOOK(CreatePen),
+        HOOK(CreatePenIndirect),
+        HOOK(ExtCreatePen),
+        HOOK(CreateFontA),
+        HOOK(CreateFontIndirectA),
+        HOOK(CreateFontIndirectW),
+        HOOK(CreateCompatibleBitmap),
+        HOOK(CreateBitmap),
+        HOOK(CreateBitmapIndirect),
+        HOOK(CreateDIBSection),
+        HOOK(CreateDIBitmap),
+        HOOK(CreateCompatibleDC),
+        HOOK(CreateDCA),
+        HOOK(CreateRectRgn),
+        HOOK(CreateRectRgnIndirect),
+        HOOK(CreateEllipticRgn),
+        HOOK(CreateEllipticRgnIndirect),
+        HOOK(CreateRoundRectRgn),
+        HOOK(CreatePolygonRgn),
+        HOOK(CreateSolidBrush),
+        HOOK(CreateBrushIndirect),
+        HOOK(CreateHatchBrush),
+        HOOK(CreatePatternBrush),
+        HOOK(CreatePalette),
+        HOOK(CreateHalftonePalette),
+        HOOK(DeleteObject),
+        HOOK(DeleteDC),
         HOOK(TextOutA),
 #undef HOOK
     };
@@ -210,46 +232,100 @@ struct ForwardedRoutine {
 };
 
 const std::map<std::string, ForwardedRoutine>& forwardedRoutines() {
-#define ROUTINE(routine) {#routine, {stdcallArgumentBytes(&::routine), 0}}
-#define ROUTINE_FAILING_WITH(routine, result) {#routine, {stdcallArgumentBytes(&::routine), result}}
+#define ROUTINE(routine)                                  \
+    {                                                     \
+#routine, { stdcallArgumentBytes(&::routine), 0 } \
+    }
+#define ROUTINE_FAILING_WITH(routine, result)                  \
+    {                                                          \
+#routine, { stdcallArgumentBytes(&::routine), result } \
+    }
     static const std::map<std::string, ForwardedRoutine> routines = {
         // Objects and device contexts.
-        ROUTINE(SelectObject), ROUTINE(GetStockObject), ROUTINE(GetObjectA),
-        ROUTINE(GetObjectType), ROUTINE(GetCurrentObject), ROUTINE(SaveDC), ROUTINE(RestoreDC),
-        ROUTINE(GetDeviceCaps), ROUTINE(SelectPalette),
-        ROUTINE_FAILING_WITH(RealizePalette, GdiErrorFailure), ROUTINE(GdiFlush),
+        ROUTINE(SelectObject),
+        ROUTINE(GetStockObject),
+        ROUTINE(GetObjectA),
+        ROUTINE(GetObjectType),
+        ROUTINE(GetCurrentObject),
+        ROUTINE(SaveDC),
+        ROUTINE(RestoreDC),
+        ROUTINE(GetDeviceCaps),
+        ROUTINE(SelectPalette),
+        ROUTINE_FAILING_WITH(RealizePalette, GdiErrorFailure),
+        ROUTINE(GdiFlush),
         // Text.
-        ROUTINE(GetTextExtentPoint32A), ROUTINE(GetTextExtentPointA),
-        ROUTINE(GetTextExtentPoint32W), ROUTINE(GetTextMetricsA), ROUTINE(GetTextFaceA),
-        ROUTINE(GetCharWidth32A), ROUTINE(TextOutA), ROUTINE(ExtTextOutA),
+        ROUTINE(GetTextExtentPoint32A),
+        ROUTINE(GetTextExtentPointA),
+        ROUTINE(GetTextExtentPoint32W),
+        ROUTINE(GetTextMetricsA),
+        ROUTINE(GetTextFaceA),
+        ROUTINE(GetCharWidth32A),
+        ROUTINE(TextOutA),
+        ROUTINE(ExtTextOutA),
         ROUTINE_FAILING_WITH(SetTextColor, ColourFailure),
         ROUTINE_FAILING_WITH(GetTextColor, ColourFailure),
         ROUTINE_FAILING_WITH(SetBkColor, ColourFailure),
-        ROUTINE_FAILING_WITH(GetBkColor, ColourFailure), ROUTINE(SetBkMode), ROUTINE(GetBkMode),
+        ROUTINE_FAILING_WITH(GetBkColor, ColourFailure),
+        ROUTINE(SetBkMode),
+        ROUTINE(GetBkMode),
         ROUTINE_FAILING_WITH(SetTextAlign, GdiErrorFailure),
         ROUTINE_FAILING_WITH(GetTextAlign, GdiErrorFailure),
         // Drawing modes and coordinates.
-        ROUTINE(SetROP2), ROUTINE(SetMapMode), ROUTINE(SetStretchBltMode),
-        ROUTINE(SetPolyFillMode), ROUTINE(SetViewportOrgEx), ROUTINE(SetWindowOrgEx),
-        ROUTINE(OffsetViewportOrgEx), ROUTINE(SetBrushOrgEx),
+        ROUTINE(SetROP2),
+        ROUTINE(SetMapMode),
+        ROUTINE(SetStretchBltMode),
+        ROUTINE(SetPolyFillMode),
+        ROUTINE(SetViewportOrgEx),
+        ROUTINE(SetWindowOrgEx),
+        ROUTINE(OffsetViewportOrgEx),
+        ROUTINE(SetBrushOrgEx),
         ROUTINE_FAILING_WITH(SetDCPenColor, ColourFailure),
         ROUTINE_FAILING_WITH(SetDCBrushColor, ColourFailure),
         // Lines and shapes.
-        ROUTINE(MoveToEx), ROUTINE(LineTo), ROUTINE(Polyline), ROUTINE(PolylineTo),
-        ROUTINE(Polygon), ROUTINE(PolyPolygon), ROUTINE(PolyBezier), ROUTINE(Rectangle),
-        ROUTINE(RoundRect), ROUTINE(Ellipse), ROUTINE(Arc), ROUTINE(AngleArc), ROUTINE(Pie),
-        ROUTINE(Chord), ROUTINE(FloodFill), ROUTINE(ExtFloodFill),
-        ROUTINE_FAILING_WITH(SetPixel, ColourFailure), ROUTINE(SetPixelV),
+        ROUTINE(MoveToEx),
+        ROUTINE(LineTo),
+        ROUTINE(Polyline),
+        ROUTINE(PolylineTo),
+        ROUTINE(Polygon),
+        ROUTINE(PolyPolygon),
+        ROUTINE(PolyBezier),
+        ROUTINE(Rectangle),
+        ROUTINE(RoundRect),
+        ROUTINE(Ellipse),
+        ROUTINE(Arc),
+        ROUTINE(AngleArc),
+        ROUTINE(Pie),
+        ROUTINE(Chord),
+        ROUTINE(FloodFill),
+        ROUTINE(ExtFloodFill),
+        ROUTINE_FAILING_WITH(SetPixel, ColourFailure),
+        ROUTINE(SetPixelV),
         ROUTINE_FAILING_WITH(GetPixel, ColourFailure),
         // Pictures.
-        ROUTINE(BitBlt), ROUTINE(StretchBlt), ROUTINE(PatBlt), ROUTINE(MaskBlt),
-        ROUTINE(GdiTransparentBlt), ROUTINE(StretchDIBits), ROUTINE(SetDIBitsToDevice),
-        ROUTINE(GetDIBits), ROUTINE(SetDIBits), ROUTINE(GetBitmapBits),
+        ROUTINE(BitBlt),
+        ROUTINE(StretchBlt),
+        ROUTINE(PatBlt),
+        ROUTINE(MaskBlt),
+        ROUTINE(GdiTransparentBlt),
+        ROUTINE(StretchDIBits),
+        ROUTINE(SetDIBitsToDevice),
+        ROUTINE(GetDIBits),
+        ROUTINE(SetDIBits),
+        ROUTINE(GetBitmapBits),
         // Regions and clipping.
-        ROUTINE(SelectClipRgn), ROUTINE(ExtSelectClipRgn), ROUTINE(IntersectClipRect),
-        ROUTINE(ExcludeClipRect), ROUTINE(GetClipBox), ROUTINE(CombineRgn), ROUTINE(OffsetRgn),
-        ROUTINE(SetRectRgn), ROUTINE(PtInRegion), ROUTINE(FillRgn), ROUTINE(FrameRgn),
-        ROUTINE(PaintRgn), ROUTINE(InvertRgn),
+        ROUTINE(SelectClipRgn),
+        ROUTINE(ExtSelectClipRgn),
+        ROUTINE(IntersectClipRect),
+        ROUTINE(ExcludeClipRect),
+        ROUTINE(GetClipBox),
+        ROUTINE(CombineRgn),
+        ROUTINE(OffsetRgn),
+        ROUTINE(SetRectRgn),
+        ROUTINE(PtInRegion),
+        ROUTINE(FillRgn),
+        ROUTINE(FrameRgn),
+        ROUTINE(PaintRgn),
+        ROUTINE(InvertRgn),
     };
 #undef ROUTINE_FAILING_WITH
 #undef ROUTINE
@@ -341,11 +417,11 @@ std::string accessAndDisposition(DWORD access, DWORD disposition) {
     if (access & GENERIC_WRITE) text += text.empty() ? "GENERIC_WRITE" : "|GENERIC_WRITE";
     const DWORD other = access & ~(GENERIC_READ | GENERIC_WRITE);
     if (other || text.empty()) text += (text.empty() ? "" : "|") + hex(other);
-    static const char* const dispositions[] = {"?", "CREATE_NEW", "CREATE_ALWAYS", "OPEN_EXISTING",
-                                               "OPEN_ALWAYS", "TRUNCATE_EXISTING"};
+    static const char* const dispositions[] = {
+        "?", "CREATE_NEW", "CREATE_ALWAYS", "OPEN_EXISTING", "OPEN_ALWAYS", "TRUNCATE_EXISTING"};
     text += ' ';
     text += disposition < sizeof dispositions / sizeof *dispositions ? dispositions[disposition]
-                                                                      : hex(disposition).c_str();
+                                                                     : hex(disposition).c_str();
     return text;
 }
 
@@ -455,8 +531,8 @@ void refuseThread(const char* routine) {
     s->error(std::string("the module called ") + routine + " to start a thread (refused)");
 }
 
-HANDLE WINAPI hookCreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID,
-                               DWORD, LPDWORD threadId) {
+HANDLE WINAPI hookCreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
+                               LPDWORD threadId) {
     refuseThread("CreateThread");
     if (threadId) *threadId = 0;
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -518,13 +594,16 @@ std::vector<ImportSlot> moduleImports(HMODULE module, std::vector<std::string>& 
     auto* base = reinterpret_cast<uint8_t*>(module);
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const IMAGE_DATA_DIRECTORY& directory =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (directory.VirtualAddress == 0) return slots;
-    for (auto* descriptor = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+    for (auto* descriptor =
+             reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
          descriptor->Name != 0; ++descriptor) {
         const char* library = reinterpret_cast<const char*>(base + descriptor->Name);
         if (descriptor->OriginalFirstThunk == 0) {
-            problems.push_back(std::string("imports of ") + library + " carry no names and are not intercepted");
+            problems.push_back(std::string("imports of ") + library +
+                               " carry no names and are not intercepted");
             continue;
         }
         auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + descriptor->OriginalFirstThunk);
@@ -536,7 +615,8 @@ std::vector<ImportSlot> moduleImports(HMODULE module, std::vector<std::string>& 
             else
                 routine = reinterpret_cast<const char*>(
                     reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
-            slots.push_back(ImportSlot{library, routine, reinterpret_cast<DWORD*>(&table->u1.Function)});
+            slots.push_back(
+                ImportSlot{library, routine, reinterpret_cast<DWORD*>(&table->u1.Function)});
         }
     }
     return slots;
@@ -558,7 +638,8 @@ void PanelHost::Impl::patchImports() {
 
     stockObjects.clear();
     for (int i = 0; i <= DC_PEN; ++i)
-        if (HGDIOBJ stock = GetStockObject(i)) stockObjects.insert(reinterpret_cast<uint32_t>(stock));
+        if (HGDIOBJ stock = GetStockObject(i))
+            stockObjects.insert(reinterpret_cast<uint32_t>(stock));
 
     // First the named hooks; the remaining GDI32 imports get thunks.
     realImports.clear();
@@ -601,7 +682,8 @@ void PanelHost::Impl::patchImports() {
         writeThunk(code + ThunkBytes * i, i, &realRoutines[i], routine);
     }
     FlushInstructionCache(GetCurrentProcess(), code, codeBytes);
-    for (uint32_t i = 0; i < forwarded.size(); ++i) writeSlot(forwarded[i].address, code + ThunkBytes * i);
+    for (uint32_t i = 0; i < forwarded.size(); ++i)
+        writeSlot(forwarded[i].address, code + ThunkBytes * i);
 }
 
 void PanelHost::Impl::releaseThunks() {
@@ -620,7 +702,8 @@ void PanelHost::Impl::noteCreated(const char* routine, const char* type, HGDIOBJ
         note(std::string(routine) + " failed and made no object");
         return;
     }
-    gdiObjects.push_back(GdiObjectRecord{reinterpret_cast<uint32_t>(handle), type, routine, 0, false});
+    gdiObjects.push_back(
+        GdiObjectRecord{reinterpret_cast<uint32_t>(handle), type, routine, 0, false});
 }
 
 void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
@@ -639,21 +722,23 @@ void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
     for (auto it = gdiObjects.rbegin(); it != gdiObjects.rend(); ++it) {
         if (it->handle != value || it->stock) continue;
         if (it->deletes > 0 && !it->createdBy.empty())
-            error(std::string(routine) + " of " + it->type + " " + hex(value) + " from " + it->createdBy +
-                  ", which was already deleted");
+            error(std::string(routine) + " of " + it->type + " " + hex(value) + " from " +
+                  it->createdBy + ", which was already deleted");
         const bool isDc = it->type == "dc";
         if (!it->createdBy.empty() && isDc != (std::strcmp(routine, "DeleteDC") == 0))
-            error(std::string(routine) + " used on " + it->type + " " + hex(value) + " from " + it->createdBy);
+            error(std::string(routine) + " used on " + it->type + " " + hex(value) + " from " +
+                  it->createdBy);
         ++it->deletes;
         return;
     }
     // Not made by the module: the host's surface DC or an object of another owner.
-    static const char* const types[] = {"?", "pen", "brush", "dc", "metadc", "palette", "font",
-                                        "bitmap", "region", "metafile", "memdc", "extpen", "enhmetadc",
-                                        "enhmetafile", "colorspace"};
+    static const char* const types[] = {
+        "?",      "pen",      "brush", "dc",     "metadc",    "palette",     "font",      "bitmap",
+        "region", "metafile", "memdc", "extpen", "enhmetadc", "enhmetafile", "colorspace"};
     const DWORD type = GetObjectType(handle);
     const std::string typeName = type < sizeof types / sizeof *types ? types[type] : "?";
-    error(std::string(routine) + " of " + typeName + " " + hex(value) + ", which the module did not create");
+    error(std::string(routine) + " of " + typeName + " " + hex(value) +
+          ", which the module did not create");
     gdiObjects.push_back(GdiObjectRecord{value, typeName, "", 1, false});
 }
 

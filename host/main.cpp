@@ -17,7 +17,14 @@ using namespace panelhost;
 
 namespace {
 
-enum ExitCode { Success = 0, BadCommandLine = 1, LoadFailed = 2, HostErrors = 3, WriteFailed = 4, BadScenario = 5 };
+enum ExitCode {
+    Success = 0,
+    BadCommandLine = 1,
+    LoadFailed = 2,
+    HostErrors = 3,
+    WriteFailed = 4,
+    BadScenario = 5
+};
 
 std::string hexWord(uint32_t value) {
     char word[16];
@@ -178,7 +185,8 @@ int main(int argc, char** argv) {
                      errno != 0 ? std::strerror(errno) : "the write failed");
         status = WriteFailed;
     }
-    for (const std::string& problem : host.errors()) std::fprintf(stderr, "panelhost: host error: %s\n", problem.c_str());
+    for (const std::string& problem : host.errors())
+        std::fprintf(stderr, "panelhost: host error: %s\n", problem.c_str());
     if (status == Success && !host.errors().empty()) status = HostErrors;
     return status;
 }

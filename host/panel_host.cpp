@@ -13,8 +13,9 @@ PanelHost* activeHost = nullptr;
 PanelHost::Impl* activeState = nullptr;
 
 GaugeHeader800* header800(GaugeHeader* gauge) {
-    return gauge && gauge->headerVersion == HeaderVersion800 ? reinterpret_cast<GaugeHeader800*>(gauge)
-                                                              : nullptr;
+    return gauge && gauge->headerVersion == HeaderVersion800
+               ? reinterpret_cast<GaugeHeader800*>(gauge)
+               : nullptr;
 }
 
 bool fileExists(const std::string& windowsPath) {
@@ -77,8 +78,8 @@ bool PanelHost::load(const std::string& path, std::string& error) {
     const DWORD loadError = GetLastError();
     SetErrorMode(previousMode);
     if (!module) {
-        error = path + ": cannot be loaded as a Windows library (error " + std::to_string(loadError) +
-                "); not a gauge module";
+        error = path + ": cannot be loaded as a Windows library (error " +
+                std::to_string(loadError) + "); not a gauge module";
         return false;
     }
 
@@ -99,7 +100,8 @@ bool PanelHost::load(const std::string& path, std::string& error) {
     else if (!gauge)
         defect = "Linkage lists no gauge";
     else if (gauge->headerVersion != HeaderVersion610 && gauge->headerVersion != HeaderVersion800)
-        defect = "gauge header version " + std::to_string(gauge->headerVersion) + " is neither 610 nor 800";
+        defect = "gauge header version " + std::to_string(gauge->headerVersion) +
+                 " is neither 610 nor 800";
     else if (!gauge->rootList || !gauge->rootList[0])
         defect = "the gauge has no root element";
     if (defect.empty()) {
@@ -183,7 +185,8 @@ void PanelHost::query() {
 void PanelHost::install() {
     if (!impl_->gauge) return;
     impl_->installed = true;
-    if (impl_->gauge->onInstall) impl_->gauge->onInstall(reinterpret_cast<HINSTANCE>(impl_->module));
+    if (impl_->gauge->onInstall)
+        impl_->gauge->onInstall(reinterpret_cast<HINSTANCE>(impl_->module));
 }
 void PanelHost::initialize() {
     if (impl_->gauge && impl_->gauge->onInitialize) impl_->gauge->onInitialize();
@@ -279,7 +282,8 @@ bool PanelHost::click(int x, int y, uint32_t flags) {
         MouseArea& area = s.mouseList[i];
         if (area.areaType == AreaEnd) break;
         if (area.areaType != AreaButton || !area.onMouse) continue;
-        if (x < area.left || y < area.top || x >= area.left + area.width || y >= area.top + area.height)
+        if (x < area.left || y < area.top || x >= area.left + area.width ||
+            y >= area.top + area.height)
             continue;
         if ((area.eventMask & flags) != flags) continue;
         MousePoint point{x - area.left, y - area.top};
@@ -289,7 +293,9 @@ bool PanelHost::click(int x, int y, uint32_t flags) {
     return false;
 }
 
-std::pair<int, int> PanelHost::gaugeAreaExtent() const { return {impl_->extentWidth, impl_->extentHeight}; }
+std::pair<int, int> PanelHost::gaugeAreaExtent() const {
+    return {impl_->extentWidth, impl_->extentHeight};
+}
 bool PanelHost::mouseAreasRegistered() const { return impl_->mouseRegistered; }
 MouseArea* PanelHost::mouseList() const { return impl_->mouseList; }
 
@@ -302,7 +308,8 @@ const std::vector<EventCall>& PanelHost::eventCalls() const { return impl_->even
 const std::vector<ServiceCall>& PanelHost::calls() const { return impl_->calls; }
 std::vector<std::string> PanelHost::callNames() const {
     std::vector<std::string> names;
-    for (const ServiceCall& call : impl_->calls) names.push_back((call.byHost ? "host:" : "") + call.service);
+    for (const ServiceCall& call : impl_->calls)
+        names.push_back((call.byHost ? "host:" : "") + call.service);
     return names;
 }
 void PanelHost::clearCalls() {
@@ -316,7 +323,9 @@ void PanelHost::clearCalls() {
     impl_->injectedFailures.clear();
 }
 const std::vector<MessageBoxCall>& PanelHost::messageBoxes() const { return impl_->messageBoxes; }
-const std::vector<FindWindowCall>& PanelHost::findWindowCalls() const { return impl_->findWindowCalls; }
+const std::vector<FindWindowCall>& PanelHost::findWindowCalls() const {
+    return impl_->findWindowCalls;
+}
 const std::vector<TextOutCall>& PanelHost::textOuts() const { return impl_->textOuts; }
 HWND PanelHost::fakeMainWindow() const { return reinterpret_cast<HWND>(FakeMainWindowHandle); }
 const std::vector<GdiObjectRecord>& PanelHost::gdiObjects() const { return impl_->gdiObjects; }
@@ -346,23 +355,28 @@ int PanelHost::width() const { return impl_->drawingWidth; }
 int PanelHost::height() const { return impl_->drawingHeight; }
 uint32_t PanelHost::pixel(int x, int y) const {
     const Impl& s = *impl_;
-    if (x < 0 || y < 0 || x >= s.drawingWidth || y >= s.drawingHeight || s.lastDrawing.empty()) return 0;
+    if (x < 0 || y < 0 || x >= s.drawingWidth || y >= s.drawingHeight || s.lastDrawing.empty())
+        return 0;
     return s.lastDrawing[static_cast<size_t>(y) * s.drawingWidth + x];
 }
 int PanelHost::plotCount() const { return impl_->plotCount; }
 void PanelHost::setSurfaceEnabled(bool enabled) { impl_->surfaceEnabled = enabled; }
 void PanelHost::setParameterText(const std::string& text) { impl_->parameterText = text; }
-void PanelHost::setTrafficWorld(std::unique_ptr<TrafficWorld> world) { impl_->world = std::move(world); }
+void PanelHost::setTrafficWorld(std::unique_ptr<TrafficWorld> world) {
+    impl_->world = std::move(world);
+}
 TrafficWorld* PanelHost::trafficWorld() { return impl_->world.get(); }
 
 double PanelHost::iconValue(const ElementHeader* icon) const {
     auto it = impl_->elements.find(icon);
-    return it == impl_->elements.end() ? std::numeric_limits<double>::quiet_NaN() : it->second.iconValue;
+    return it == impl_->elements.end() ? std::numeric_limits<double>::quiet_NaN()
+                                       : it->second.iconValue;
 }
 std::pair<double, double> PanelHost::sliderValues(const ElementHeader* slider) const {
     auto it = impl_->elements.find(slider);
-    return it == impl_->elements.end() ? std::pair<double, double>{0.0, 0.0}
-                                       : std::pair<double, double>{it->second.sliderX, it->second.sliderY};
+    return it == impl_->elements.end()
+               ? std::pair<double, double>{0.0, 0.0}
+               : std::pair<double, double>{it->second.sliderX, it->second.sliderY};
 }
 HDC PanelHost::surfaceDc(const ElementHeader* element) const {
     auto it = impl_->elements.find(element);

@@ -23,9 +23,9 @@ namespace panelhost {
 // One call of a panel service, logged before the service acts. Pointers are given as their
 // 32-bit values. Calls that the host makes itself (the version-800 mouse list) are marked.
 struct ServiceCall {
-    std::string service;          // "QueryElements", "InstallElements", ...
-    std::vector<uint32_t> args;   // the arguments as pushed
-    bool byHost = false;          // made by the host on the gauge's behalf, not by the module
+    std::string service;         // "QueryElements", "InstallElements", ...
+    std::vector<uint32_t> args;  // the arguments as pushed
+    bool byHost = false;         // made by the host on the gauge's behalf, not by the module
 };
 
 // A key event the module sent through SendKeyEvent.
@@ -116,20 +116,20 @@ public:
     // and ImportTable, patches its import table and writes the services into every 0x0F
     // entry. On failure returns false and an error naming the file and what is missing.
     bool load(const std::string& path, std::string& error);
-    void unload();                 // moduleStop if started, then FreeLibrary; safe to repeat
-    bool loaded() const;           // a module is loaded
-    void moduleStart();            // Linkage.moduleStart
-    void moduleStop();             // Linkage.moduleStop
+    void unload();        // moduleStop if started, then FreeLibrary; safe to repeat
+    bool loaded() const;  // a module is loaded
+    void moduleStart();   // Linkage.moduleStart
+    void moduleStop();    // Linkage.moduleStop
 
     // --- The gauge's routines, one by one (the gauge is Linkage.gaugeList[0]) -------------
-    void query();                  // onQuery
-    void install();                // onInstall with the module's resource handle
-    void initialize();             // onInitialize
-    void update();                 // onUpdate (text routines get (element, 0) in 610, the element in 800)
+    void query();       // onQuery
+    void install();     // onInstall with the module's resource handle
+    void initialize();  // onInitialize
+    void update();      // onUpdate (text routines get (element, 0) in 610, the element in 800)
     void generate(uint32_t phase = 0);  // onGenerate
-    void draw();                   // onDraw
-    void kill();                   // onKill
-    uint32_t event(uint32_t code); // version 800: eventRoutine(header, code, 0); 0 otherwise
+    void draw();                        // onDraw
+    void kill();                        // onKill
+    uint32_t event(uint32_t code);      // version 800: eventRoutine(header, code, 0); 0 otherwise
 
     // --- The host's order ----------------------------------------------------------------
     // query, install, initialize; version 800 also: parameterText filled first, mouseList
@@ -162,18 +162,21 @@ public:
 
     // --- Records of what the module did ---------------------------------------------------
     const std::vector<ServiceCall>& calls() const;
-    std::vector<std::string> callNames() const;  // service names in order; host-made calls as "host:Name"
+    std::vector<std::string> callNames()
+        const;          // service names in order; host-made calls as "host:Name"
     void clearCalls();  // forgets calls, key events, boxes, window look-ups, file opens, failures
     const std::vector<MessageBoxCall>& messageBoxes() const;
     const std::vector<FindWindowCall>& findWindowCalls() const;
     const std::vector<TextOutCall>& textOuts() const;  // the module's TextOutA calls, in order
-    HWND fakeMainWindow() const;                  // what FindWindowA returned
+    HWND fakeMainWindow() const;                       // what FindWindowA returned
     const std::vector<GdiObjectRecord>& gdiObjects() const;  // the ledger, in order of creation
-    int liveGdiObjects() const;                   // objects the module made and has not deleted
-    int gdiCallCount() const;                     // every GDI32 call made by the module
+    int liveGdiObjects() const;  // objects the module made and has not deleted
+    int gdiCallCount() const;    // every GDI32 call made by the module
     int gdiCallCount(const std::string& routine) const;  // calls of one GDI32 routine
-    const std::vector<std::string>& errors() const;  // host errors: overruns, missing pictures, bad calls
-    const std::vector<std::string>& notes() const;   // harmless oddities: missing icon pictures, stock deletes
+    const std::vector<std::string>& errors()
+        const;  // host errors: overruns, missing pictures, bad calls
+    const std::vector<std::string>& notes()
+        const;  // harmless oddities: missing icon pictures, stock deletes
     const std::vector<FileOpenRecord>& fileOpens() const;  // every open the module tried, in order
     // Threads the module tried to start through its own imports (CreateThread, _beginthread,
     // _beginthreadex): each is refused and recorded as a host error, since a gauge runs on the
@@ -197,14 +200,14 @@ public:
     // --- The module's records -------------------------------------------------------------
     LinkageRecord* linkage();
     ImportTableRecord* importTable();
-    GaugeHeader* gauge();               // the first gauge of the module
-    uint32_t headerVersion() const;     // 610 or 800 (0 when nothing is loaded)
+    GaugeHeader* gauge();            // the first gauge of the module
+    uint32_t headerVersion() const;  // 610 or 800 (0 when nothing is loaded)
     HMODULE module() const;
-    PanelServices* services();          // the table written into ImportTable
+    PanelServices* services();            // the table written into ImportTable
     PanelServicesBlock* servicesBlock();  // the table with the words before it
 
     // --- The drawing ------------------------------------------------------------------------
-    int width() const;                   // root picture size: the drawn gauge
+    int width() const;  // root picture size: the drawn gauge
     int height() const;
     uint32_t pixel(int x, int y) const;  // 0x00RRGGBB of the last drawing; 0 outside
     int plotCount() const;               // PlotElements passes drawn so far

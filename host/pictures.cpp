@@ -131,8 +131,9 @@ ResourceResult loadBitmapResource(HMODULE module, uint32_t id, Picture& picture,
         why = "BITMAP resource cannot be loaded";
         return ResourceResult::Invalid;
     }
-    return decodeDib(static_cast<const uint8_t*>(data), size, picture, why) ? ResourceResult::Loaded
-                                                                            : ResourceResult::Invalid;
+    return decodeDib(static_cast<const uint8_t*>(data), size, picture, why)
+               ? ResourceResult::Loaded
+               : ResourceResult::Invalid;
 }
 
 }  // namespace panelhost

@@ -226,12 +226,23 @@ void HOST_METHOD readTextProperty(SimObject* self, uint32_t propertyId, char* bu
     const Aircraft& a = world.aircraftOf(*object);
     const std::string* text = nullptr;
     switch (propertyId) {
-        case 880: text = &a.name; break;
-        case 852: text = &a.type; break;
-        case 855: text = &a.ident; break;
-        case 856: text = &a.info1; break;
-        case 857: text = &a.info2; break;
-        default: break;
+        case 880:
+            text = &a.name;
+            break;
+        case 852:
+            text = &a.type;
+            break;
+        case 855:
+            text = &a.ident;
+            break;
+        case 856:
+            text = &a.info1;
+            break;
+        case 857:
+            text = &a.info2;
+            break;
+        default:
+            break;
     }
     if (!text) {
         ++world.counters.unknownTextReads;
@@ -243,23 +254,56 @@ void HOST_METHOD readTextProperty(SimObject* self, uint32_t propertyId, char* bu
 // The property in the unit asked for; false for a property or unit the host does not know.
 bool numberProperty(const Aircraft& a, uint32_t propertyId, uint32_t unitId, double& value) {
     switch (propertyId * 1000 + unitId) {
-        case 42040: value = a.latitudeDeg * DegToRad; return true;
-        case 43040: value = a.longitudeDeg * DegToRad; return true;
-        case 63030: value = a.onGround ? 1.0 : 0.0; return true;
-        case 44007: value = a.altitudeFt; return true;
-        case 44030: value = a.altitudeFt * MetresPerFoot; return true;
-        case 62007: value = a.auxAltitude; return true;
-        case 47042: value = a.headingDeg; return true;
-        case 23059: value = a.speedKt; return true;
-        case 20059: value = a.labelSpeedKt; return true;
-        case 26063: value = a.auxValue; return true;
-        case 36057: value = a.verticalSpeedFpm; return true;
-        case 777112: value = a.comMhz; return true;
-        case 777113: value = frequencyCode(a.comMhz); return true;
-        case 777114: value = frequencyBcd(a.comMhz); return true;
-        case 882030: value = a.stateCode; return true;
-        case 873030: value = a.sizeClass; return true;
-        default: return false;
+        case 42040:
+            value = a.latitudeDeg * DegToRad;
+            return true;
+        case 43040:
+            value = a.longitudeDeg * DegToRad;
+            return true;
+        case 63030:
+            value = a.onGround ? 1.0 : 0.0;
+            return true;
+        case 44007:
+            value = a.altitudeFt;
+            return true;
+        case 44030:
+            value = a.altitudeFt * MetresPerFoot;
+            return true;
+        case 62007:
+            value = a.auxAltitude;
+            return true;
+        case 47042:
+            value = a.headingDeg;
+            return true;
+        case 23059:
+            value = a.speedKt;
+            return true;
+        case 20059:
+            value = a.labelSpeedKt;
+            return true;
+        case 26063:
+            value = a.auxValue;
+            return true;
+        case 36057:
+            value = a.verticalSpeedFpm;
+            return true;
+        case 777112:
+            value = a.comMhz;
+            return true;
+        case 777113:
+            value = frequencyCode(a.comMhz);
+            return true;
+        case 777114:
+            value = frequencyBcd(a.comMhz);
+            return true;
+        case 882030:
+            value = a.stateCode;
+            return true;
+        case 873030:
+            value = a.sizeClass;
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -150,7 +150,8 @@ void fillServiceTable(PanelServices& table) {
     table.LookupVariable = &lookupVariable;
 }
 
-void PanelHost::Impl::installMouseAreas(MouseArea* list, GaugeHeader* header, int32_t* extent, bool byHost) {
+void PanelHost::Impl::installMouseAreas(MouseArea* list, GaugeHeader* header, int32_t* extent,
+                                        bool byHost) {
     log("InstallMouseAreas", {word(list), word(header), word(extent)}, byHost);
     if (!list) {
         error("InstallMouseAreas with a null mouse list");
@@ -160,7 +161,8 @@ void PanelHost::Impl::installMouseAreas(MouseArea* list, GaugeHeader* header, in
         error("InstallMouseAreas without the gauge's extent");
         return;
     }
-    if (list[0].areaType != AreaGauge) error("mouse list does not start with its whole-gauge entry");
+    if (list[0].areaType != AreaGauge)
+        error("mouse list does not start with its whole-gauge entry");
     bool ended = false;
     for (int i = 0; i < MaxMouseAreas && !ended; ++i) ended = list[i].areaType == AreaEnd;
     if (!ended) {

@@ -6,11 +6,11 @@ namespace varimon {
 
 namespace {
 
-constexpr double OneSixteenThousandth = 6.103515625e-05;         // 1/16384
-constexpr double OneHundredSeventeenth = 0.008547008547008548;   // 1/117
-constexpr double OneTwoNinetyEighth = 0.003355704697986577;      // 1/298
-constexpr double OneOverOnePointEightyFour = 0.5434782608695652;  // 1/1.84
-constexpr double OneNineteenth = 0.05263157894736842;            // 1/19
+constexpr double OneSixteenThousandth = 6.103515625e-05;             // 1/16384
+constexpr double OneHundredSeventeenth = 0.008547008547008548;       // 1/117
+constexpr double OneTwoNinetyEighth = 0.003355704697986577;          // 1/298
+constexpr double OneOverOnePointEightyFour = 0.5434782608695652;     // 1/1.84
+constexpr double OneNineteenth = 0.05263157894736842;                // 1/19
 constexpr double OneOverThreePointThirtyThree = 0.3003003003003003;  // 1/3.33
 
 constexpr int32_t RedHighLevel = 28;
@@ -27,49 +27,49 @@ int32_t EngineCount(HostValues& host) { return TruncateToInt32(host.engineCount(
 
 double PropellerReading(HostValues& host, int engine, int page) {
     switch (page) {
-    case 1: {
-        // Tens of revolutions per minute; the engine's speed scale converts the raw speed.
-        const double speed = host.engineVariable(EngineVariable::Speed, engine);
-        const double scale = host.engineVariable(EngineVariable::SpeedScale, engine);
-        if (scale == 0) return 0;
-        return speed / (16384 / scale) * 0.25 * 0.1;
-    }
-    case 2:
-        return host.engineVariable(EngineVariable::ManifoldPressure, engine) * 0.98 * 0.01;
-    case 3:
-        return host.engineVariable(EngineVariable::CylinderHeadTemperature, engine);
-    case 4:
-        return host.engineVariable(EngineVariable::PropellerFuelFlow, engine);
-    case 5:
-        // Degrees Fahrenheit.
-        return host.engineVariable(EngineVariable::OilTemperature, engine) *
-                   OneHundredSeventeenth * 9 * 0.2 +
-               32;
-    case 6:
-        return host.engineVariable(EngineVariable::OilPressure, engine) * OneTwoNinetyEighth;
-    default:  // page 7: hundreds of degrees
-        return host.engineVariable(EngineVariable::ExhaustTemperature, engine) * 0.001;
+        case 1: {
+            // Tens of revolutions per minute; the engine's speed scale converts the raw speed.
+            const double speed = host.engineVariable(EngineVariable::Speed, engine);
+            const double scale = host.engineVariable(EngineVariable::SpeedScale, engine);
+            if (scale == 0) return 0;
+            return speed / (16384 / scale) * 0.25 * 0.1;
+        }
+        case 2:
+            return host.engineVariable(EngineVariable::ManifoldPressure, engine) * 0.98 * 0.01;
+        case 3:
+            return host.engineVariable(EngineVariable::CylinderHeadTemperature, engine);
+        case 4:
+            return host.engineVariable(EngineVariable::PropellerFuelFlow, engine);
+        case 5:
+            // Degrees Fahrenheit.
+            return host.engineVariable(EngineVariable::OilTemperature, engine) *
+                       OneHundredSeventeenth * 9 * 0.2 +
+                   32;
+        case 6:
+            return host.engineVariable(EngineVariable::OilPressure, engine) * OneTwoNinetyEighth;
+        default:  // page 7: hundreds of degrees
+            return host.engineVariable(EngineVariable::ExhaustTemperature, engine) * 0.001;
     }
 }
 
 double JetReading(HostValues& host, int engine, int page) {
     switch (page) {
-    case 1:
-        return host.engineVariable(EngineVariable::ShownSpeed, engine) * OneSixteenThousandth *
-               100;
-    case 2:
-        return host.engineVariable(EngineVariable::Speed, engine) * OneSixteenThousandth * 100;
-    case 3:
-        return host.engineVariable(EngineVariable::HydraulicPressure, engine) * 0.0002;
-    case 4:
-        return host.engineVariable(EngineVariable::JetFuelFlow, engine) * 0.1;
-    case 5:
-        return host.engineVariable(EngineVariable::OilTemperature, engine) *
-               OneHundredSeventeenth * 9 * 0.2 * OneOverOnePointEightyFour;
-    case 6:
-        return host.engineVariable(EngineVariable::OilPressure, engine) * OneTwoNinetyEighth;
-    default:  // page 7
-        return host.engineVariable(EngineVariable::ExhaustTemperature, engine) * OneNineteenth;
+        case 1:
+            return host.engineVariable(EngineVariable::ShownSpeed, engine) * OneSixteenThousandth *
+                   100;
+        case 2:
+            return host.engineVariable(EngineVariable::Speed, engine) * OneSixteenThousandth * 100;
+        case 3:
+            return host.engineVariable(EngineVariable::HydraulicPressure, engine) * 0.0002;
+        case 4:
+            return host.engineVariable(EngineVariable::JetFuelFlow, engine) * 0.1;
+        case 5:
+            return host.engineVariable(EngineVariable::OilTemperature, engine) *
+                   OneHundredSeventeenth * 9 * 0.2 * OneOverOnePointEightyFour;
+        case 6:
+            return host.engineVariable(EngineVariable::OilPressure, engine) * OneTwoNinetyEighth;
+        default:  // page 7
+            return host.engineVariable(EngineVariable::ExhaustTemperature, engine) * OneNineteenth;
     }
 }
 
@@ -93,14 +93,21 @@ bool IsJetAircraft(HostValues& host) {
 
 LimitKey PageLimitKey(int page, bool jetAircraft) {
     constexpr LimitKey propellerKeys[PageCount] = {
-        LimitKey::PropellerSpeed,           LimitKey::ManifoldPressure,
-        LimitKey::CylinderHeadTemperature,  LimitKey::PropellerFuelFlow,
-        LimitKey::OilTemperatureFahrenheit, LimitKey::OilPressure,
+        LimitKey::PropellerSpeed,
+        LimitKey::ManifoldPressure,
+        LimitKey::CylinderHeadTemperature,
+        LimitKey::PropellerFuelFlow,
+        LimitKey::OilTemperatureFahrenheit,
+        LimitKey::OilPressure,
         LimitKey::PropellerExhaustTemperature,
     };
     constexpr LimitKey jetKeys[PageCount] = {
-        LimitKey::JetSpeedN2,  LimitKey::JetSpeedN1,            LimitKey::HydraulicPressure,
-        LimitKey::JetFuelFlow, LimitKey::OilTemperatureCelsius, LimitKey::OilPressure,
+        LimitKey::JetSpeedN2,
+        LimitKey::JetSpeedN1,
+        LimitKey::HydraulicPressure,
+        LimitKey::JetFuelFlow,
+        LimitKey::OilTemperatureCelsius,
+        LimitKey::OilPressure,
         LimitKey::JetExhaustTemperature,
     };
     const int index = IsPage(page) ? page - 1 : 0;
@@ -114,7 +121,8 @@ int32_t EngineValue(HostValues& host, const InstrumentLimits& limits, int engine
     const bool jet = IsJetAircraft(host);
     if (!IsPage(page)) return 0;
 
-    const double reading = jet ? JetReading(host, engine, page) : PropellerReading(host, engine, page);
+    const double reading =
+        jet ? JetReading(host, engine, page) : PropellerReading(host, engine, page);
     if (mode == ValueMode::Reading) return TruncateToInt32(reading);
     return TruncateToInt32(ColumnLevel(reading, limits[PageLimitKey(page, jet)]));
 }

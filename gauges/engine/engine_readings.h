@@ -53,7 +53,7 @@ constexpr uint32_t EngineVariableId(EngineVariable variable, int engine) {
 // host and returns its value.
 class HostValues {
 public:
-    virtual double engineCount() = 0;                                     // variable 267
+    virtual double engineCount() = 0;                                        // variable 267
     virtual double engineVariable(EngineVariable variable, int engine) = 0;  // engine 1 to 4
 
 protected:

@@ -18,19 +18,19 @@ namespace varimon {
 
 // One limit per configuration key, in the order of the limit table.
 enum class LimitKey : uint8_t {
-    PropellerSpeed,             // "rpm_prop"
-    ManifoldPressure,           // "mp"
-    CylinderHeadTemperature,    // "cht"
-    PropellerFuelFlow,          // "ff"
-    OilTemperatureFahrenheit,   // "oiltemp_f"
-    OilPressure,                // "oilpress"
-    PropellerExhaustTemperature,// "egt_prop"
-    JetSpeedN2,                 // "n2"
-    JetSpeedN1,                 // "n1"
-    HydraulicPressure,          // "hydlpress"
-    JetFuelFlow,                // "ffp"
-    OilTemperatureCelsius,      // "oiltemp_c"
-    JetExhaustTemperature,      // "egt_jet"
+    PropellerSpeed,               // "rpm_prop"
+    ManifoldPressure,             // "mp"
+    CylinderHeadTemperature,      // "cht"
+    PropellerFuelFlow,            // "ff"
+    OilTemperatureFahrenheit,     // "oiltemp_f"
+    OilPressure,                  // "oilpress"
+    PropellerExhaustTemperature,  // "egt_prop"
+    JetSpeedN2,                   // "n2"
+    JetSpeedN1,                   // "n1"
+    HydraulicPressure,            // "hydlpress"
+    JetFuelFlow,                  // "ffp"
+    OilTemperatureCelsius,        // "oiltemp_c"
+    JetExhaustTemperature,        // "egt_jet"
 };
 constexpr size_t LimitKeyCount = 13;
 

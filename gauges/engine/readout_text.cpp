@@ -28,8 +28,8 @@ void FormatReadout(int32_t value, char* text, size_t capacity) {
     text[written] = '\0';
 }
 
-double ReadoutText(HostValues& host, const InstrumentLimits& limits, int engine,
-                   int currentPage, char* text, size_t capacity) {
+double ReadoutText(HostValues& host, const InstrumentLimits& limits, int engine, int currentPage,
+                   char* text, size_t capacity) {
     const int32_t shown =
         ReadoutValue(EngineValue(host, limits, engine, currentPage, ValueMode::Reading));
     FormatReadout(shown, text, capacity);

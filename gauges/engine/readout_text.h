@@ -25,7 +25,7 @@ void FormatReadout(int32_t value, char* text, size_t capacity);
 
 // Text routine of the readout of engine 1 to 4: formats the engine's reading on the selected
 // page into `text` (the host's buffer of `capacity` bytes) and returns the value shown.
-double ReadoutText(HostValues& host, const InstrumentLimits& limits, int engine,
-                   int currentPage, char* text, size_t capacity);
+double ReadoutText(HostValues& host, const InstrumentLimits& limits, int engine, int currentPage,
+                   char* text, size_t capacity);
 
 }  // namespace varimon

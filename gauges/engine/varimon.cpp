@@ -76,8 +76,9 @@ constexpr IconElement pageLamp() {
 
 template <int Engine, ColumnHalf Half>
 constexpr IconElement columnHalf() {
-    return engineIcon(ColumnHalfId, columnX(Engine), Half == ColumnHalf::Lower ? LowerHalfY : UpperHalfY,
-                      ColumnHalfPictures, &columnHalfValue<Engine, Half>);
+    return engineIcon(ColumnHalfId, columnX(Engine),
+                      Half == ColumnHalf::Lower ? LowerHalfY : UpperHalfY, ColumnHalfPictures,
+                      &columnHalfValue<Engine, Half>);
 }
 
 template <int Page>
@@ -88,16 +89,30 @@ constexpr MouseArea pageButton() {
 
 // The icons under the engine-1 marker, drawn in this order.
 IconElement engineOneIcons[] = {
-    pageLabel<1>(), pageLabel<2>(), pageLabel<3>(), pageLabel<4>(),
-    pageLabel<5>(), pageLabel<6>(), pageLabel<7>(),
+    pageLabel<1>(),
+    pageLabel<2>(),
+    pageLabel<3>(),
+    pageLabel<4>(),
+    pageLabel<5>(),
+    pageLabel<6>(),
+    pageLabel<7>(),
     // The Reset label has no routine: it always shows its first picture.
     engineIcon(ResetLabelId, labelX(ResetSlot), labelY(ResetSlot), 2, nullptr),
-    pageLamp<1>(), pageLamp<2>(), pageLamp<3>(), pageLamp<4>(),
-    pageLamp<5>(), pageLamp<6>(), pageLamp<7>(),
-    columnHalf<1, ColumnHalf::Lower>(), columnHalf<1, ColumnHalf::Upper>(),
-    columnHalf<2, ColumnHalf::Lower>(), columnHalf<2, ColumnHalf::Upper>(),
-    columnHalf<3, ColumnHalf::Lower>(), columnHalf<3, ColumnHalf::Upper>(),
-    columnHalf<4, ColumnHalf::Lower>(), columnHalf<4, ColumnHalf::Upper>(),
+    pageLamp<1>(),
+    pageLamp<2>(),
+    pageLamp<3>(),
+    pageLamp<4>(),
+    pageLamp<5>(),
+    pageLamp<6>(),
+    pageLamp<7>(),
+    columnHalf<1, ColumnHalf::Lower>(),
+    columnHalf<1, ColumnHalf::Upper>(),
+    columnHalf<2, ColumnHalf::Lower>(),
+    columnHalf<2, ColumnHalf::Upper>(),
+    columnHalf<3, ColumnHalf::Lower>(),
+    columnHalf<3, ColumnHalf::Upper>(),
+    columnHalf<4, ColumnHalf::Lower>(),
+    columnHalf<4, ColumnHalf::Upper>(),
 };
 constexpr size_t EngineOneIconCount = sizeof engineOneIcons / sizeof engineOneIcons[0];
 static_assert(EngineOneIconCount == 23);
@@ -143,9 +158,9 @@ constexpr uint32_t ReadoutGreen = 0x0000FF00;
 constexpr uint32_t ReadoutGrey = 0x005C5C5C;
 constexpr uint32_t CentredOneLine = 0x25;
 
-constexpr StringStyle ReadoutStyle = {32,           19,          varimon::ReadoutCharacters,
-                                       "Courier New", ReadoutGreen, ReadoutGrey,
-                                       CentredOneLine, 400,        1};
+constexpr StringStyle ReadoutStyle = {
+    32,  19, varimon::ReadoutCharacters, "Courier New", ReadoutGreen, ReadoutGrey, CentredOneLine,
+    400, 1};
 
 template <int Engine>
 constexpr StringElement readout() {
@@ -171,8 +186,8 @@ MouseArea mouseList[] = {
     pageButton<5>(),
     pageButton<6>(),
     pageButton<7>(),
-    buttonArea(buttonLeft(ResetSlot), buttonTop(ResetSlot), ButtonWidth, ButtonHeight,
-               ButtonCursor, MouseLeftClick, &onResetButton),
+    buttonArea(buttonLeft(ResetSlot), buttonTop(ResetSlot), ButtonWidth, ButtonHeight, ButtonCursor,
+               MouseLeftClick, &onResetButton),
     endArea(),
 };
 

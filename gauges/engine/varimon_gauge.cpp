@@ -53,8 +53,8 @@ int readLimitsFile(varimon::InstrumentLimits& limits) {
     const varimon::LimitsFilePath path = varimon::BuildLimitsFilePath(directory, result);
 
     // Read as raw bytes: the reader applies the text-mode rules (CR LF, byte 0x1A) itself.
-    HANDLE file = CreateFileA(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
     varimon::LimitsTextReader reader(limits);
     char chunk[FileChunkBytes];

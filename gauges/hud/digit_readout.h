@@ -27,7 +27,8 @@ struct DigitReadout {
     struct Records {
         StaticImageElement backdrop;
         IconElement icons[IconCount];
-        ElementHeader* chainLinks[IconCount][2];  // link k holds icon k: the list of the element above it
+        ElementHeader* chainLinks[IconCount]
+                                 [2];  // link k holds icon k: the list of the element above it
         ElementHeader* rootList[2];
         MouseArea mouseList[2];
         GaugeHeader610 header;
@@ -37,7 +38,9 @@ struct DigitReadout {
     static constexpr DigitSet setOf(int k) { return k < PerSet ? DigitSet::One : DigitSet::Two; }
     static constexpr int slotOf(int k) { return k % PerSet; }
     static constexpr bool isSign(int k) { return Readout::hasSign && slotOf(k) == Readout::digits; }
-    static constexpr uint32_t placeValue(int slot) { return slot == 0 ? 1 : 10 * placeValue(slot - 1); }
+    static constexpr uint32_t placeValue(int slot) {
+        return slot == 0 ? 1 : 10 * placeValue(slot - 1);
+    }
 
     template <int K>
     static constexpr ValueRoutine routineOf() {
@@ -53,21 +56,21 @@ struct DigitReadout {
         const int set = setOf(K) == DigitSet::One ? 0 : 1;
         const uint32_t imageId = isSign(K) ? Readout::signIds[set] : Readout::digitIds[set];
         ElementHeader** below = K + 1 < IconCount ? records.chainLinks[K + 1] : nullptr;
-        return hudIcon(&records.header.common, Readout::sourceVarId, imageId, (PerSet - 1 - slotOf(K)) * DigitWidth,
-                       below, routineOf<K>());
+        return hudIcon(&records.header.common, Readout::sourceVarId, imageId,
+                       (PerSet - 1 - slotOf(K)) * DigitWidth, below, routineOf<K>());
     }
 
     template <class Routines, int... K>
     static constexpr Records build(Records& records, std::integer_sequence<int, K...>) {
-        return Records{
-            staticImage(BackdropId, 0, 0, &records.header.common, records.chainLinks[0], BackdropFlags),
-            {iconAt<K>(records)...},
-            {{&records.icons[K].header, nullptr}...},
-            {&records.backdrop.header, nullptr},
-            {gaugeArea(Readout::tooltipId), endArea()},
-            {standardGaugeHeader<Routines>(HeaderVersion610, Readout::gaugeName, records.rootList,
-                                           HudNominalWidth),
-             {}}};
+        return Records{staticImage(BackdropId, 0, 0, &records.header.common, records.chainLinks[0],
+                                   BackdropFlags),
+                       {iconAt<K>(records)...},
+                       {{&records.icons[K].header, nullptr}...},
+                       {&records.backdrop.header, nullptr},
+                       {gaugeArea(Readout::tooltipId), endArea()},
+                       {standardGaugeHeader<Routines>(HeaderVersion610, Readout::gaugeName,
+                                                      records.rootList, HudNominalWidth),
+                        {}}};
     }
 
     // The records of a readout whose standard routines are `Routines`; `records` is the very
@@ -81,7 +84,6 @@ struct DigitReadout {
         return GaugeFrame{&records.header.common, records.mouseList, nullptr, nullptr};
     }
 };
-
 
 // The one set of records and standard routines of the readout described by `Readout`.
 template <class Readout>

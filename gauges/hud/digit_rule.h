@@ -23,9 +23,9 @@ int ruleDigit(double reading, uint32_t placeValue, int ranges = 10);
 
 // What one readout shows, given its reading.
 struct DigitDisplay {
-    double top;              // the first reading past the top of the display (at most 2^32)
-    uint32_t limitedPlace;   // a place whose digit knows fewer than ten ranges, 0 for none
-    int limitedRanges;       // how many ranges that place knows
+    double top;             // the first reading past the top of the display (at most 2^32)
+    uint32_t limitedPlace;  // a place whose digit knows fewer than ten ranges, 0 for none
+    int limitedRanges;      // how many ranges that place knows
 };
 
 // The altitude readouts wrap at 100000 ft, as the rule does, up to the rule's own limit of 2^32.

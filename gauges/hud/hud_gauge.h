@@ -45,6 +45,6 @@ constexpr uint32_t HudNominalWidth = 100;
 // table and ten pictures.
 constexpr IconElement hudIcon(GaugeHeader* gauge, uint32_t sourceVarId, uint32_t imageId, int32_t x,
                               ElementHeader** children, ValueRoutine onValue) {
-    return icon(imageId, x, 0, gauge, children, DigitFlags, nullptr, sourceVarId,
-                DigitPictureCount, onValue);
+    return icon(imageId, x, 0, gauge, children, DigitFlags, nullptr, sourceVarId, DigitPictureCount,
+                onValue);
 }

@@ -14,8 +14,8 @@ GaugeHeader* const gauge = &brisvaneGauge.common;
 constexpr uint32_t LampSourceId = 354;
 constexpr uint32_t GaugeTooltip = 0xA206;
 
-IconElement outerLamp = icon(OuterLampId, 0, 0, gauge, nullptr, MarkerLampFlags,
-                             markerLampFailures, LampSourceId, 1, outerLampValue);
+IconElement outerLamp = icon(OuterLampId, 0, 0, gauge, nullptr, MarkerLampFlags, markerLampFailures,
+                             LampSourceId, 1, outerLampValue);
 ElementHeader* middleChildren[] = {&outerLamp.header, nullptr};
 IconElement middleLamp = icon(MiddleLampId, 0, 0, gauge, middleChildren, MarkerLampFlags,
                               markerLampFailures, LampSourceId, 1, middleLampValue);

@@ -13,8 +13,8 @@ GaugeHeader* const gauge = &torvaneGauge.common;
 // The icons' own source is variable 5, which the routines do not read.
 constexpr uint32_t LampSourceId = 5;
 
-IconElement innerLamp = icon(InnerLampId, 0, 0, gauge, nullptr, MarkerLampFlags,
-                             markerLampFailures, LampSourceId, 1, innerLampValue);
+IconElement innerLamp = icon(InnerLampId, 0, 0, gauge, nullptr, MarkerLampFlags, markerLampFailures,
+                             LampSourceId, 1, innerLampValue);
 ElementHeader* middleChildren[] = {&innerLamp.header, nullptr};
 IconElement middleLamp = icon(MiddleLampId, 0, 0, gauge, middleChildren, MarkerLampFlags,
                               markerLampFailures, LampSourceId, 1, middleLampValue);

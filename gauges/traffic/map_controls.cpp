@@ -71,10 +71,12 @@ Caption captionFor(const MapState& state, CaptionKind kind) {
         case CaptionKind::Jump:
             return {state.jumpActive ? "BACK" : "JUMP", static_cast<double>(state.jumpActive)};
         case CaptionKind::Follow:
-            return {state.followActive ? " BACK " : "FOLLOW", static_cast<double>(state.followActive)};
+            return {state.followActive ? " BACK " : "FOLLOW",
+                    static_cast<double>(state.followActive)};
         case CaptionKind::Ppos:
-            return {state.followActive || state.jumpActive ? "HERE" : "PPOS",
-                    static_cast<double>(state.followActive) + static_cast<double>(state.jumpActive)};
+            return {
+                state.followActive || state.jumpActive ? "HERE" : "PPOS",
+                static_cast<double>(state.followActive) + static_cast<double>(state.jumpActive)};
     }
     return {"", selected};
 }

@@ -80,9 +80,10 @@ double distanceNm(const GeoPosition& user, const GeoPosition& aircraft) {
 
 double bearingDegrees(const GeoPosition& user, const GeoPosition& aircraft) {
     const double dLon = user.longitude - aircraft.longitude;
-    double t = std::atan2(std::sin(dLon) * std::cos(aircraft.latitude),
-                          std::cos(user.latitude) * std::sin(aircraft.latitude) -
-                              std::sin(user.latitude) * std::cos(aircraft.latitude) * std::cos(dLon));
+    double t =
+        std::atan2(std::sin(dLon) * std::cos(aircraft.latitude),
+                   std::cos(user.latitude) * std::sin(aircraft.latitude) -
+                       std::sin(user.latitude) * std::cos(aircraft.latitude) * std::cos(dLon));
     t = std::fmod(t, TwoPi);
     // t runs counter-clockwise (the longitude difference is user less aircraft).
     const double g = t * 180.0 / MapPi;
@@ -115,7 +116,8 @@ double mapDirection(double relativeBearing, double mapRotation) {
 }
 
 int pixelRadius(int scaleRadius, double distance, float mapRange) {
-    const double radius = static_cast<double>(scaleRadius) * distance / static_cast<double>(mapRange);
+    const double radius =
+        static_cast<double>(scaleRadius) * distance / static_cast<double>(mapRange);
     return truncateWithin(radius, -OffMapPixelRadius, OffMapPixelRadius, OffMapPixelRadius);
 }
 
@@ -148,13 +150,13 @@ ClickTarget clickTarget(const MapView& view, const MapPixel& click) {
     ClickTarget target{};
     const float pixels = clickDistance(geometry.centre, click);
     // Without a map there is no scale: the click stands for the user's own position.
-    target.distance = geometry.diameter > 0 ? static_cast<double>(pixels) *
-                                                  static_cast<double>(view.mapRange) /
-                                                  geometry.diameter * 2.0
-                                            : 0.0;
+    target.distance = geometry.diameter > 0
+                          ? static_cast<double>(pixels) * static_cast<double>(view.mapRange) /
+                                geometry.diameter * 2.0
+                          : 0.0;
     // Computed in doubles: click words may be anything, and int differences could overflow.
-    const double up = static_cast<double>(geometry.centre.y) - static_cast<double>(click.y) -
-                      MapHeaderHeight;
+    const double up =
+        static_cast<double>(geometry.centre.y) - static_cast<double>(click.y) - MapHeaderHeight;
     const double left = static_cast<double>(geometry.centre.x) - static_cast<double>(click.x);
     double b = (std::atan2(up, left) + MapPi) * 180.0 / MapPi + 90.0;
     if (b > 360.0) {
@@ -189,8 +191,8 @@ GeoPosition destinationPoint(const GeoPosition& start, double courseDegrees, dou
     const double sinLat1 = std::sin(start.latitude);
     const double cosLat1 = std::cos(start.latitude);
     GeoPosition end{};
-    end.latitude = std::asin(
-        clampUnit(sinLat1 * std::cos(delta) + cosLat1 * std::sin(delta) * std::cos(tc)));
+    end.latitude =
+        std::asin(clampUnit(sinLat1 * std::cos(delta) + cosLat1 * std::sin(delta) * std::cos(tc)));
     const double dLon = std::atan2(std::sin(tc) * std::sin(delta) * cosLat1,
                                    std::cos(delta) - sinLat1 * std::sin(end.latitude));
     end.longitude = std::fmod(start.longitude - dLon + MapPi, TwoPi) - MapPi;

@@ -42,8 +42,8 @@ struct MapState {
     int32_t radioMatchIndex = -1;      // traffic record named for the user's COM frequency
     int32_t pulseRed = 135;            // pulsing colour of the radio-match symbol
     int32_t pulseGreen = 135;
-    int32_t titleCountdown = 100;      // header-line phase counter
-    int32_t creditX = 60;              // x of the scrolling credit
+    int32_t titleCountdown = 100;  // header-line phase counter
+    int32_t creditX = 60;          // x of the scrolling credit
 
     // The six lamps.
     uint32_t showOnGround = 1;
@@ -94,7 +94,7 @@ struct TextMetrics {
     bool rangeMeasured;
     int32_t rangeWidth;  // width of the range-text sample
     bool heightMeasured;
-    int32_t height;      // height of one letter
+    int32_t height;  // height of one letter
 };
 
 // Takes the measured metrics: the range-text width, the text height and the clip top below

@@ -9,8 +9,20 @@
 vistrak::MapState mapState;
 DrawingResources drawingResources = {nullptr, nullptr, nullptr, false};
 
-const LOGFONTA mapFont = {12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, CLIP_LH_ANGLES, PROOF_QUALITY,
-                          FF_MODERN | VARIABLE_PITCH, "Small Fonts"};
+const LOGFONTA mapFont = {12,
+                          0,
+                          0,
+                          0,
+                          FW_NORMAL,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          CLIP_LH_ANGLES,
+                          PROOF_QUALITY,
+                          FF_MODERN | VARIABLE_PITCH,
+                          "Small Fonts"};
 
 HostVariable userHeading = hostVariable(81);
 HostVariable directionOffset = hostVariable(82);
@@ -53,8 +65,9 @@ void measureMapText(HDC dc) {
     SIZE rangeSize{};
     SIZE letterSize{};
     vistrak::TextMetrics metrics{};
-    metrics.rangeMeasured = GetTextExtentPoint32A(dc, vistrak::RangeTextSample,
-                                                  vistrak::RangeTextSampleLength, &rangeSize) != FALSE;
+    metrics.rangeMeasured =
+        GetTextExtentPoint32A(dc, vistrak::RangeTextSample, vistrak::RangeTextSampleLength,
+                              &rangeSize) != FALSE;
     metrics.rangeWidth = rangeSize.cx;
     metrics.heightMeasured = GetTextExtentPoint32A(dc, "X", 1, &letterSize) != FALSE;
     metrics.height = letterSize.cy;

@@ -14,9 +14,9 @@ extern vistrak::MapState mapState;
 // GDI objects and windows the gauge keeps between events. The ring pen's presence marks that
 // the set-up has made the drawing resources.
 struct DrawingResources {
-    HWND ownerWindow;          // the host's main window, owner of message boxes
-    HPEN ringPen;              // made at every set-up, released at event 13
-    HBITMAP offscreenBitmap;   // made by the first drawing, released at event 13
+    HWND ownerWindow;            // the host's main window, owner of message boxes
+    HPEN ringPen;                // made at every set-up, released at event 13
+    HBITMAP offscreenBitmap;     // made by the first drawing, released at event 13
     bool bitmapFailureReported;  // "Error 1020" shown for the failure that still lasts
 };
 extern DrawingResources drawingResources;

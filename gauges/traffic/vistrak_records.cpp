@@ -4,8 +4,8 @@
 // three rows of lamp captions and the six lamps. The host installs the mouse list itself and
 // drives the gauge through its event routine.
 #include "control_routines.h"
-#include "standard_routines.h"
 #include "placement_routines.h"
+#include "standard_routines.h"
 
 using vistrak::CaptionKind;
 
@@ -42,12 +42,12 @@ constexpr uint32_t NormalWeight = 400;
 constexpr uint32_t FontCharset = 1;
 
 constexpr StringStyle lineStyle(uint32_t textFormat) {
-    return StringStyle{382,        11,        61, "Courier New", LineColour, PanelGrey,
-                       textFormat, NormalWeight, FontCharset};
+    return StringStyle{382,       11,         61,           "Courier New", LineColour,
+                       PanelGrey, textFormat, NormalWeight, FontCharset};
 }
 constexpr StringStyle keyStyle(int32_t width, uint32_t charCount, uint32_t backColor) {
-    return StringStyle{width,      6,           charCount, "Arial", KeyTextColour, backColor,
-                       LineFormat, NormalWeight, FontCharset};
+    return StringStyle{width,     6,          charCount,    "Arial",    KeyTextColour,
+                       backColor, LineFormat, NormalWeight, FontCharset};
 }
 
 template <vistrak::LampKey Lamp>
@@ -108,7 +108,8 @@ ElementHeader* line1Children[] = {&line2.fields.header, nullptr};
 StringElement800 line1 = aircraftLine<1>(282, line1Children, LineFormat);
 
 ElementHeader* mapAreaChildren[] = {&line1.fields.header, nullptr};
-StaticImageElement800 mapArea = staticImage800(MapAreaId, 0, 0, gauge, mapAreaChildren, MapAreaFlags);
+StaticImageElement800 mapArea =
+    staticImage800(MapAreaId, 0, 0, gauge, mapAreaChildren, MapAreaFlags);
 ElementHeader* faceChildren[] = {&mapArea.header, nullptr};
 StaticImageElement800 face = staticImage800(FaceId, 0, 0, gauge, faceChildren, FaceFlags);
 ElementHeader* rootList[] = {&face.header, nullptr};
@@ -128,7 +129,8 @@ constexpr MouseArea lampArea(int32_t left, int32_t top) {
 
 MouseArea mouseList[] = {
     gaugeArea(),
-    buttonArea(2, 336, 16, 12, RangeDownCursor, ClickAndHostEvents, &rangeKey<vistrak::RangeDownKey>),
+    buttonArea(2, 336, 16, 12, RangeDownCursor, ClickAndHostEvents,
+               &rangeKey<vistrak::RangeDownKey>),
     buttonArea(26, 336, 16, 12, RangeUpCursor, ClickAndHostEvents, &rangeKey<vistrak::RangeUpKey>),
     buttonArea(0, 11, 280, 269, ButtonCursor, ClickEvents, &mapClick),
     buttonArea(52, 325, 38, 9, ButtonCursor, ClickEvents, &jumpKey),

@@ -143,8 +143,8 @@ public:
         for (const auto& [key, count] : counts_.numberReadsByPropertyAndUnit) {
             for (int i = 0; i < count; ++i) {
                 double result = 0;
-                methods->readNumberProperty(objects_[k++ % objects_.size()], key.first,
-                                            key.second, &result);
+                methods->readNumberProperty(objects_[k++ % objects_.size()], key.first, key.second,
+                                            &result);
             }
         }
         char buffer[hostlayout::TextReadBufferSize];
@@ -164,8 +164,8 @@ private:
 
 struct TrafficFigures {
     Figures event10;
-    Figures replay;       // GDI and host calls replayed
-    Figures gdiReplay;    // the GDI part alone
+    Figures replay;     // GDI and host calls replayed
+    Figures gdiReplay;  // the GDI part alone
     int gdiCalls = 0;
     int hostCalls = 0;
 };
@@ -246,8 +246,9 @@ bool benchTrafficEvent(const std::string& moduleDir, int aircraftCount, int runs
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: gaugebench MODULE_DIR SCENARIO_DIR [--quick] "
-                             "[--calls FILE]\n");
+        std::fprintf(stderr,
+                     "usage: gaugebench MODULE_DIR SCENARIO_DIR [--quick] "
+                     "[--calls FILE]\n");
         return 1;
     }
     const std::string moduleDir = argv[1];
@@ -269,8 +270,9 @@ int main(int argc, char** argv) {
     const int eventRuns = quick ? 20 : 200;
     bool clean = true;
 
-    std::printf("== one drawing cycle in the panel host (update, generate, draw; event 10 first "
-                "for version 800)\n");
+    std::printf(
+        "== one drawing cycle in the panel host (update, generate, draw; event 10 first "
+        "for version 800)\n");
     const char* const modules[] = {"vistrak", "varimon", "kelmora", "kelbrin", "kelvoss",
                                    "kelsard", "kelnith", "Torvane", "Brisvane"};
     for (const char* module : modules) {

@@ -119,10 +119,10 @@ uint32_t replayTextOutA(const RecordedCall& call, HandleMap& handles) {
         fromWord<int>(call.words[2]), call.text.c_str(), fromWord<int>(call.words[4])));
 }
 
-#define ROUTINE(slot, name, ...)                                                              \
-    Routine {                                                                                 \
-        #name, reinterpret_cast<void*>(&Hook<slot, __VA_ARGS__>::record),                     \
-            &Hook<slot, __VA_ARGS__>::replay                                                  \
+#define ROUTINE(slot, name, ...)                                                           \
+    Routine {                                                                              \
+#name, reinterpret_cast < void*>(&Hook <slot, __VA_ARGS__>::record), &Hook < slot, \
+            __VA_ARGS__> ::replay                                                          \
     }
 
 const Routine routines[] = {

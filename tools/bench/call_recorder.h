@@ -21,7 +21,7 @@ struct RecordedCall {
     uint32_t words[12] = {};  // the arguments as pushed
     int wordCount = 0;
     uint32_t result = 0;
-    std::string text;         // TextOutA: the text, copied (the module's buffer may be gone)
+    std::string text;          // TextOutA: the text, copied (the module's buffer may be gone)
     uint32_t handleWords = 0;  // bit i: argument i is a handle or pointer
     bool handleResult = false;
 };

@@ -11,8 +11,8 @@
 namespace picgen {
 
 struct IndexedPicture {
-  std::vector<Rgb> palette;           // 256 entries; entry 0 is pure black
-  std::vector<std::uint8_t> indices;  // one per pixel, rows from the top
+    std::vector<Rgb> palette;           // 256 entries; entry 0 is pure black
+    std::vector<std::uint8_t> indices;  // one per pixel, rows from the top
 };
 
 // Palette of a picture: every colour it holds, black at index 0 and the rest by frequency.

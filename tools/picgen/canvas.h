@@ -15,9 +15,9 @@
 namespace picgen {
 
 struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-  friend bool operator!=(Rgb a, Rgb b) { return !(a == b); }
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+    friend bool operator!=(Rgb a, Rgb b) { return !(a == b); }
 };
 
 constexpr Rgb kBlack{0, 0, 0};
@@ -29,13 +29,13 @@ Rgb scaled(Rgb c, double f);
 
 // An axis-aligned box in pixel coordinates (pixel (x, y) covers x..x+1, y..y+1).
 struct Box {
-  double x0, y0, x1, y1;
+    double x0, y0, x1, y1;
 };
 
 // A shape: its bounding box and an inside test at a point.
 struct Shape {
-  Box box;
-  std::function<bool(double, double)> inside;
+    Box box;
+    std::function<bool(double, double)> inside;
 };
 
 enum class Edge { Smooth, Hard };
@@ -55,41 +55,41 @@ Shape unite(std::vector<Shape> parts);
 Shape subtract(Shape a, Shape b);
 
 class Canvas {
- public:
-  Canvas() = default;
-  Canvas(int width, int height, Rgb fill = kBlack);
+public:
+    Canvas() = default;
+    Canvas(int width, int height, Rgb fill = kBlack);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-  Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-  void set(int x, int y, Rgb c) {
-    if (contains(x, y)) pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
-  }
-  const std::vector<Rgb>& pixels() const { return pixels_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    void set(int x, int y, Rgb c) {
+        if (contains(x, y)) pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+    }
+    const std::vector<Rgb>& pixels() const { return pixels_; }
 
-  // Exact pixel rectangles, clipped to the canvas.
-  void fillRect(int x, int y, int w, int h, Rgb c);
-  void frameRect(int x, int y, int w, int h, Rgb c);
-  // A raised (or, with the colours swapped, sunken) edge one pixel wide around a rectangle.
-  void bevel(int x, int y, int w, int h, Rgb light, Rgb dark);
+    // Exact pixel rectangles, clipped to the canvas.
+    void fillRect(int x, int y, int w, int h, Rgb c);
+    void frameRect(int x, int y, int w, int h, Rgb c);
+    // A raised (or, with the colours swapped, sunken) edge one pixel wide around a rectangle.
+    void bevel(int x, int y, int w, int h, Rgb light, Rgb dark);
 
-  // Fills a shape with one colour.
-  void fill(const Shape& s, Rgb c, Edge edge = Edge::Smooth);
-  // Fills a shape with a colour chosen per pixel centre.
-  void fill(const Shape& s, const std::function<Rgb(double, double)>& paint,
-            Edge edge = Edge::Smooth);
+    // Fills a shape with one colour.
+    void fill(const Shape& s, Rgb c, Edge edge = Edge::Smooth);
+    // Fills a shape with a colour chosen per pixel centre.
+    void fill(const Shape& s, const std::function<Rgb(double, double)>& paint,
+              Edge edge = Edge::Smooth);
 
-  // Copy of a rectangle of this canvas (the rectangle must lie inside it).
-  Canvas crop(int x, int y, int w, int h) const;
-  // Pixels where this canvas differs from the same place of the other keep their colour,
-  // all others become black: the overlay that turns `base` into this picture.
-  Canvas differenceOver(const Canvas& base) const;
+    // Copy of a rectangle of this canvas (the rectangle must lie inside it).
+    Canvas crop(int x, int y, int w, int h) const;
+    // Pixels where this canvas differs from the same place of the other keep their colour,
+    // all others become black: the overlay that turns `base` into this picture.
+    Canvas differenceOver(const Canvas& base) const;
 
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<Rgb> pixels_;
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Rgb> pixels_;
 };
 
 }  // namespace picgen

@@ -38,17 +38,17 @@ int columnLeft(int e) { return kColumnX + kColumnPitch * e; }
 
 // Scale colour of segment k, or black for a segment without a mark.
 Rgb markColour(int k) {
-  if (k <= 5) return kMarkWhite;
-  if (k == 6) return kBlack;
-  if (k <= 25) return kMarkGreen;
-  if (k <= 27) return kMarkYellow;
-  return kMarkRed;
+    if (k <= 5) return kMarkWhite;
+    if (k == 6) return kBlack;
+    if (k <= 25) return kMarkGreen;
+    if (k <= 27) return kMarkYellow;
+    return kMarkRed;
 }
 
 struct Button {
-  int x, y;      // label picture
-  bool hasLamp;  // lamp picture at (x + 5, y - 4)
-  bool left;     // on the left of the columns
+    int x, y;      // label picture
+    bool hasLamp;  // lamp picture at (x + 5, y - 4)
+    bool left;     // on the left of the columns
 };
 
 const Button kButtons[8] = {{52, 98, true, true},    {52, 130, true, true},
@@ -57,81 +57,81 @@ const Button kButtons[8] = {{52, 98, true, true},    {52, 130, true, true},
                             {239, 162, true, false}, {239, 194, false, false}};
 
 Rgb bezelShade(double x, double y) {
-  const double dx = x - kCx, dy = y - kCy;
-  const double len = std::sqrt(dx * dx + dy * dy);
-  const double facing = len > 0 ? (-dx - dy) / (len * std::sqrt(2.0)) : 0;
-  const double level = std::round((0.5 + 0.5 * facing) * 16) / 16;
-  return mix(Rgb{58, 60, 64}, Rgb{186, 188, 192}, level);
+    const double dx = x - kCx, dy = y - kCy;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const double facing = len > 0 ? (-dx - dy) / (len * std::sqrt(2.0)) : 0;
+    const double level = std::round((0.5 + 0.5 * facing) * 16) / 16;
+    return mix(Rgb{58, 60, 64}, Rgb{186, 188, 192}, level);
 }
 
 void screw(Canvas& c, double x, double y) {
-  c.fill(circle(x, y, 5), Rgb{96, 98, 102});
-  c.fill(circle(x, y, 4), Rgb{140, 142, 146});
-  c.fill(segment(x - 3, y + 2, x + 3, y - 2, 1.6), Rgb{60, 62, 66});
+    c.fill(circle(x, y, 5), Rgb{96, 98, 102});
+    c.fill(circle(x, y, 4), Rgb{140, 142, 146});
+    c.fill(segment(x - 3, y + 2, x + 3, y - 2, 1.6), Rgb{60, 62, 66});
 }
 
 Canvas background() {
-  Canvas c(kW, kH);
-  c.fill(circle(kCx, kCy, 160.3), bezelShade, Edge::Hard);
-  c.fill(ring(kCx, kCy, 159, 160.3), Rgb{206, 208, 212}, Edge::Hard);
-  c.fill(circle(kCx, kCy, 151), Rgb{20, 20, 22});
-  c.fill(circle(kCx, kCy, 149.5), kFace);
-  for (double a : {45.0, 135.0, 225.0, 315.0}) {
-    const double r = 138, t = a * 3.14159265358979 / 180;
-    screw(c, kCx + r * std::cos(t), kCy - r * std::sin(t));
-  }
-
-  // The recessed panel that holds the columns and readouts.
-  c.fill(roundedRect(92, 48, 143, 208, 6), Rgb{70, 72, 76});
-  c.fill(roundedRect(92, 48, 142, 207, 6), Rgb{8, 8, 9});
-  c.fill(roundedRect(93, 49, 141, 206, 5), kPanel);
-
-  for (int e = 0; e < 4; ++e) {
-    const int x0 = columnLeft(e);
-    // Column number above the column.
-    drawTextCentred(c, labelFont(), x0 + kSegmentLeft + kSegmentWidth / 2.0, 56,
-                    std::to_string(e + 1), Rgb{220, 220, 220});
-    // Unlit segment slots.
-    for (int k = 1; k <= 30; ++k)
-      c.fillRect(x0 + kSegmentLeft, segmentTop(k), kSegmentWidth, 3, kSlot);
-  }
-  // Scale marks between the columns, one per segment, at the segment's height.
-  for (int gap = 0; gap < 3; ++gap) {
-    const int x = columnLeft(gap) + kSegmentLeft + kSegmentWidth + 4;  // 5 wide, centred
-    for (int k = 1; k <= 30; ++k)
-      if (markColour(k) != kBlack) c.fillRect(x, segmentTop(k) + 1, 5, 1, markColour(k));
-  }
-
-  // Readout frames: the string boxes are 32 x 19 at (99 + 33e, 230).
-  c.fillRect(97, 228, 135, 23, Rgb{110, 112, 116});
-  c.bevel(97, 228, 135, 23, Rgb{4, 4, 4}, Rgb{120, 122, 126});
-  c.fillRect(98, 229, 133, 21, Rgb{6, 6, 6});
-  for (int e = 0; e < 4; ++e) c.fillRect(99 + 33 * e, 230, 32, 19, kReadoutBack);
-
-  // Button recesses, status lamp slots and the short marks beside the buttons.
-  for (const Button& b : kButtons) {
-    c.fill(roundedRect(b.x - 2, b.y - 6, 41, 26, 3), Rgb{70, 72, 76});
-    c.fill(roundedRect(b.x - 2, b.y - 6, 40, 25, 3), Rgb{6, 6, 7});
-    c.fill(roundedRect(b.x - 1, b.y - 5, 39, 24, 2.5), Rgb{14, 14, 15});
-    if (b.hasLamp) {
-      c.fill(roundedRect(b.x + 5, b.y - 4, 28, 4, 1.5), Rgb{52, 54, 52});
+    Canvas c(kW, kH);
+    c.fill(circle(kCx, kCy, 160.3), bezelShade, Edge::Hard);
+    c.fill(ring(kCx, kCy, 159, 160.3), Rgb{206, 208, 212}, Edge::Hard);
+    c.fill(circle(kCx, kCy, 151), Rgb{20, 20, 22});
+    c.fill(circle(kCx, kCy, 149.5), kFace);
+    for (double a : {45.0, 135.0, 225.0, 315.0}) {
+        const double r = 138, t = a * 3.14159265358979 / 180;
+        screw(c, kCx + r * std::cos(t), kCy - r * std::sin(t));
     }
-    const int markX = b.left ? b.x - 10 : b.x + 40;
-    c.fillRect(markX, b.y + 8, 7, 2, Rgb{210, 210, 210});
-  }
-  drawTextCentred(c, tinyFont(), kCx, 264, "ENGINE MONITOR", Rgb{150, 152, 156});
-  return c;
+
+    // The recessed panel that holds the columns and readouts.
+    c.fill(roundedRect(92, 48, 143, 208, 6), Rgb{70, 72, 76});
+    c.fill(roundedRect(92, 48, 142, 207, 6), Rgb{8, 8, 9});
+    c.fill(roundedRect(93, 49, 141, 206, 5), kPanel);
+
+    for (int e = 0; e < 4; ++e) {
+        const int x0 = columnLeft(e);
+        // Column number above the column.
+        drawTextCentred(c, labelFont(), x0 + kSegmentLeft + kSegmentWidth / 2.0, 56,
+                        std::to_string(e + 1), Rgb{220, 220, 220});
+        // Unlit segment slots.
+        for (int k = 1; k <= 30; ++k)
+            c.fillRect(x0 + kSegmentLeft, segmentTop(k), kSegmentWidth, 3, kSlot);
+    }
+    // Scale marks between the columns, one per segment, at the segment's height.
+    for (int gap = 0; gap < 3; ++gap) {
+        const int x = columnLeft(gap) + kSegmentLeft + kSegmentWidth + 4;  // 5 wide, centred
+        for (int k = 1; k <= 30; ++k)
+            if (markColour(k) != kBlack) c.fillRect(x, segmentTop(k) + 1, 5, 1, markColour(k));
+    }
+
+    // Readout frames: the string boxes are 32 x 19 at (99 + 33e, 230).
+    c.fillRect(97, 228, 135, 23, Rgb{110, 112, 116});
+    c.bevel(97, 228, 135, 23, Rgb{4, 4, 4}, Rgb{120, 122, 126});
+    c.fillRect(98, 229, 133, 21, Rgb{6, 6, 6});
+    for (int e = 0; e < 4; ++e) c.fillRect(99 + 33 * e, 230, 32, 19, kReadoutBack);
+
+    // Button recesses, status lamp slots and the short marks beside the buttons.
+    for (const Button& b : kButtons) {
+        c.fill(roundedRect(b.x - 2, b.y - 6, 41, 26, 3), Rgb{70, 72, 76});
+        c.fill(roundedRect(b.x - 2, b.y - 6, 40, 25, 3), Rgb{6, 6, 7});
+        c.fill(roundedRect(b.x - 1, b.y - 5, 39, 24, 2.5), Rgb{14, 14, 15});
+        if (b.hasLamp) {
+            c.fill(roundedRect(b.x + 5, b.y - 4, 28, 4, 1.5), Rgb{52, 54, 52});
+        }
+        const int markX = b.left ? b.x - 10 : b.x + 40;
+        c.fillRect(markX, b.y + 8, 7, 2, Rgb{210, 210, 210});
+    }
+    drawTextCentred(c, tinyFont(), kCx, 264, "ENGINE MONITOR", Rgb{150, 152, 156});
+    return c;
 }
 
 Canvas columnHalf(int lit) {
-  Canvas c(33, 75);
-  for (int i = 0; i < lit; ++i) {
-    const int top = 71 - 5 * i;
-    c.fillRect(kSegmentLeft, top, kSegmentWidth, 1, Rgb{96, 255, 96});
-    c.fillRect(kSegmentLeft, top + 1, kSegmentWidth, 1, Rgb{0, 230, 0});
-    c.fillRect(kSegmentLeft, top + 2, kSegmentWidth, 1, Rgb{0, 168, 0});
-  }
-  return c;
+    Canvas c(33, 75);
+    for (int i = 0; i < lit; ++i) {
+        const int top = 71 - 5 * i;
+        c.fillRect(kSegmentLeft, top, kSegmentWidth, 1, Rgb{96, 255, 96});
+        c.fillRect(kSegmentLeft, top + 1, kSegmentWidth, 1, Rgb{0, 230, 0});
+        c.fillRect(kSegmentLeft, top + 2, kSegmentWidth, 1, Rgb{0, 168, 0});
+    }
+    return c;
 }
 
 // The marker's top edge stands 5 pixels (one segment pitch) above the top of the highest
@@ -145,70 +145,70 @@ static_assert(kMarkerBarLeft >= 0 && kMarkerBarLeft + kSegmentWidth <= 32,
               "the bar lies inside the 32-pixel marker picture");
 
 Canvas peakMarker() {
-  Canvas c(32, 4);
-  c.fillRect(kMarkerBarLeft, 0, kSegmentWidth, 1, Rgb{240, 240, 240});
-  c.fillRect(kMarkerBarLeft, 1, kSegmentWidth, 1, Rgb{200, 200, 200});
-  c.fillRect(kMarkerBarLeft, 2, kSegmentWidth, 1, Rgb{150, 150, 150});
-  return c;
+    Canvas c(32, 4);
+    c.fillRect(kMarkerBarLeft, 0, kSegmentWidth, 1, Rgb{240, 240, 240});
+    c.fillRect(kMarkerBarLeft, 1, kSegmentWidth, 1, Rgb{200, 200, 200});
+    c.fillRect(kMarkerBarLeft, 2, kSegmentWidth, 1, Rgb{150, 150, 150});
+    return c;
 }
 
 Canvas label(const char* text, bool selected) {
-  Canvas c(37, 18);
-  const Rgb body = selected ? Rgb{212, 212, 204} : Rgb{58, 60, 64};
-  const Rgb light = selected ? Rgb{250, 250, 246} : Rgb{112, 114, 120};
-  const Rgb dark = selected ? Rgb{128, 128, 120} : Rgb{28, 28, 30};
-  const Rgb ink = selected ? Rgb{20, 20, 20} : Rgb{236, 236, 236};
-  c.fillRect(0, 0, 37, 18, body);
-  c.bevel(0, 0, 37, 18, light, dark);
-  // Rounded corners: the corner pixels stay transparent.
-  for (int x : {0, 36})
-    for (int y : {0, 17}) c.set(x, y, kBlack);
-  drawTextCentred(c, labelFont(), 18.5, 5, text, ink);
-  return c;
+    Canvas c(37, 18);
+    const Rgb body = selected ? Rgb{212, 212, 204} : Rgb{58, 60, 64};
+    const Rgb light = selected ? Rgb{250, 250, 246} : Rgb{112, 114, 120};
+    const Rgb dark = selected ? Rgb{128, 128, 120} : Rgb{28, 28, 30};
+    const Rgb ink = selected ? Rgb{20, 20, 20} : Rgb{236, 236, 236};
+    c.fillRect(0, 0, 37, 18, body);
+    c.bevel(0, 0, 37, 18, light, dark);
+    // Rounded corners: the corner pixels stay transparent.
+    for (int x : {0, 36})
+        for (int y : {0, 17}) c.set(x, y, kBlack);
+    drawTextCentred(c, labelFont(), 18.5, 5, text, ink);
+    return c;
 }
 
 Canvas statusLamp(Rgb colour) {
-  Canvas c(28, 4);
-  if (colour == kBlack) return c;  // off: nothing drawn, the unlit slot shows
-  c.fillRect(0, 0, 28, 4, colour);
-  c.fillRect(1, 0, 26, 1, mix(colour, Rgb{255, 255, 255}, 0.45));
-  c.fillRect(1, 3, 26, 1, scaled(colour, 0.7));
-  for (int x : {0, 27})
-    for (int y : {0, 3}) c.set(x, y, kBlack);
-  return c;
+    Canvas c(28, 4);
+    if (colour == kBlack) return c;  // off: nothing drawn, the unlit slot shows
+    c.fillRect(0, 0, 28, 4, colour);
+    c.fillRect(1, 0, 26, 1, mix(colour, Rgb{255, 255, 255}, 0.45));
+    c.fillRect(1, 3, 26, 1, scaled(colour, 0.7));
+    for (int x : {0, 27})
+        for (int y : {0, 3}) c.set(x, y, kBlack);
+    return c;
 }
 
 }  // namespace
 
 std::vector<ModulePictures> enginePictures() {
-  ModulePictures m{"varimon", {}};
-  m.pictures.push_back({100, 8, background()});
-  m.pictures.push_back({105, 8, peakMarker()});
-  for (int n = 0; n <= 15; ++n)
-    m.pictures.push_back({110 + 3 * static_cast<std::uint32_t>(n), 8, columnHalf(n)});
+    ModulePictures m{"varimon", {}};
+    m.pictures.push_back({100, 8, background()});
+    m.pictures.push_back({105, 8, peakMarker()});
+    for (int n = 0; n <= 15; ++n)
+        m.pictures.push_back({110 + 3 * static_cast<std::uint32_t>(n), 8, columnHalf(n)});
 
-  // Page labels: each text not selected, then selected; pages 1 to 4 carry the propeller
-  // text first and the jet text after it.
-  const struct {
-    std::uint32_t first;
-    const char* texts[2];
-  } labels[] = {{280, {"RPM", "N1"}},    {290, {"MP", "N2"}},       {300, {"CHT", "HY/P"}},
-                {310, {"FF/G", "FF/P"}}, {320, {"Oil/T", nullptr}}, {330, {"Oil/P", nullptr}},
-                {340, {"EGT", nullptr}}, {350, {"Reset", nullptr}}};
-  for (const auto& l : labels) {
-    std::uint32_t id = l.first;
-    for (const char* text : l.texts) {
-      if (!text) continue;
-      m.pictures.push_back({id, 8, label(text, false)});
-      m.pictures.push_back({id + 3, 8, label(text, true)});
-      id += 6;
+    // Page labels: each text not selected, then selected; pages 1 to 4 carry the propeller
+    // text first and the jet text after it.
+    const struct {
+        std::uint32_t first;
+        const char* texts[2];
+    } labels[] = {{280, {"RPM", "N1"}},    {290, {"MP", "N2"}},       {300, {"CHT", "HY/P"}},
+                  {310, {"FF/G", "FF/P"}}, {320, {"Oil/T", nullptr}}, {330, {"Oil/P", nullptr}},
+                  {340, {"EGT", nullptr}}, {350, {"Reset", nullptr}}};
+    for (const auto& l : labels) {
+        std::uint32_t id = l.first;
+        for (const char* text : l.texts) {
+            if (!text) continue;
+            m.pictures.push_back({id, 8, label(text, false)});
+            m.pictures.push_back({id + 3, 8, label(text, true)});
+            id += 6;
+        }
     }
-  }
 
-  const Rgb lamps[4] = {kBlack, {0, 220, 0}, {255, 206, 0}, {240, 16, 16}};
-  for (std::uint32_t i = 0; i < 4; ++i)
-    m.pictures.push_back({410 + 3 * i, 8, statusLamp(lamps[i])});
-  return {m};
+    const Rgb lamps[4] = {kBlack, {0, 220, 0}, {255, 206, 0}, {240, 16, 16}};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        m.pictures.push_back({410 + 3 * i, 8, statusLamp(lamps[i])});
+    return {m};
 }
 
 }  // namespace picgen

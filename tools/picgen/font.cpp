@@ -11,8 +11,8 @@ namespace {
 // One glyph: rows of '#' (ink) and '.' (none) separated by '/'; every row of a glyph has the
 // same length, which is the glyph's width.
 struct GlyphDef {
-  char c;
-  const char* rows;
+    char c;
+    const char* rows;
 };
 
 const GlyphDef kLabelGlyphs[] = {
@@ -119,49 +119,49 @@ const GlyphDef kTinyGlyphs[] = {
 };
 
 struct Glyph {
-  std::vector<std::string> rows;
-  int width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
+    std::vector<std::string> rows;
+    int width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
 };
 
 }  // namespace
 
 struct Font {
-  int height = 0;
-  Glyph glyphs[128];
+    int height = 0;
+    Glyph glyphs[128];
 
-  template <std::size_t N>
-  explicit Font(const GlyphDef (&defs)[N]) {
-    for (const GlyphDef& d : defs) {
-      Glyph& g = glyphs[static_cast<unsigned char>(d.c) & 127];
-      std::string row;
-      for (const char* p = d.rows;; ++p) {
-        if (*p == '/' || *p == '\0') {
-          g.rows.push_back(row);
-          row.clear();
-          if (*p == '\0') break;
-        } else {
-          row += *p;
+    template <std::size_t N>
+    explicit Font(const GlyphDef (&defs)[N]) {
+        for (const GlyphDef& d : defs) {
+            Glyph& g = glyphs[static_cast<unsigned char>(d.c) & 127];
+            std::string row;
+            for (const char* p = d.rows;; ++p) {
+                if (*p == '/' || *p == '\0') {
+                    g.rows.push_back(row);
+                    row.clear();
+                    if (*p == '\0') break;
+                } else {
+                    row += *p;
+                }
+            }
+            height = static_cast<int>(g.rows.size());
         }
-      }
-      height = static_cast<int>(g.rows.size());
     }
-  }
 
-  const Glyph* glyph(char c) const {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 128 || glyphs[u].rows.empty()) return nullptr;
-    return &glyphs[u];
-  }
+    const Glyph* glyph(char c) const {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 128 || glyphs[u].rows.empty()) return nullptr;
+        return &glyphs[u];
+    }
 };
 
 const Font& labelFont() {
-  static const Font font(kLabelGlyphs);
-  return font;
+    static const Font font(kLabelGlyphs);
+    return font;
 }
 
 const Font& tinyFont() {
-  static const Font font(kTinyGlyphs);
-  return font;
+    static const Font font(kTinyGlyphs);
+    return font;
 }
 
 int fontHeight(const Font& font) { return font.height; }
@@ -169,31 +169,31 @@ int fontHeight(const Font& font) { return font.height; }
 bool hasGlyph(const Font& font, char c) { return font.glyph(c) != nullptr; }
 
 int textWidth(const Font& font, std::string_view text) {
-  int w = 0;
-  for (char c : text) {
-    const Glyph* g = font.glyph(c);
-    w += (g ? g->width() : font.glyph(' ')->width()) + 1;
-  }
-  return w > 0 ? w - 1 : 0;
+    int w = 0;
+    for (char c : text) {
+        const Glyph* g = font.glyph(c);
+        w += (g ? g->width() : font.glyph(' ')->width()) + 1;
+    }
+    return w > 0 ? w - 1 : 0;
 }
 
 void drawText(Canvas& canvas, const Font& font, int x, int y, std::string_view text, Rgb colour,
               int scale) {
-  for (char c : text) {
-    const Glyph* g = font.glyph(c);
-    if (!g) g = font.glyph(' ');
-    for (int row = 0; row < font.height; ++row)
-      for (int col = 0; col < g->width(); ++col)
-        if (g->rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == '#')
-          canvas.fillRect(x + col * scale, y + row * scale, scale, scale, colour);
-    x += (g->width() + 1) * scale;
-  }
+    for (char c : text) {
+        const Glyph* g = font.glyph(c);
+        if (!g) g = font.glyph(' ');
+        for (int row = 0; row < font.height; ++row)
+            for (int col = 0; col < g->width(); ++col)
+                if (g->rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == '#')
+                    canvas.fillRect(x + col * scale, y + row * scale, scale, scale, colour);
+        x += (g->width() + 1) * scale;
+    }
 }
 
 void drawTextCentred(Canvas& canvas, const Font& font, double cx, int y, std::string_view text,
                      Rgb colour, int scale) {
-  const int w = textWidth(font, text) * scale;
-  drawText(canvas, font, static_cast<int>(std::floor(cx - w / 2.0)), y, text, colour, scale);
+    const int w = textWidth(font, text) * scale;
+    drawText(canvas, font, static_cast<int>(std::floor(cx - w / 2.0)), y, text, colour, scale);
 }
 
 }  // namespace picgen

@@ -53,62 +53,62 @@ const GlyphRows kGlyphs[9] = {
 
 // Whether the glyph of digit d has ink at glyph column x, row y; 9 is 6 turned half round.
 bool ink(int d, int x, int y) {
-  if (d == 9) return ink(6, 10 - x, 16 - y);
-  return kGlyphs[d][y][x] == '#';
+    if (d == 9) return ink(6, 10 - x, 16 - y);
+    return kGlyphs[d][y][x] == '#';
 }
 
 Canvas digit(int d, Rgb colour) {
-  Canvas c(kDigitW, kDigitH);
-  for (int y = 0; y < 17; ++y)
-    for (int x = 0; x < 11; ++x)
-      if (ink(d, x, y)) c.set(kGlyphX + x, kGlyphY + y, colour);
-  return c;
+    Canvas c(kDigitW, kDigitH);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 11; ++x)
+            if (ink(d, x, y)) c.set(kGlyphX + x, kGlyphY + y, colour);
+    return c;
 }
 
 void addDigits(ModulePictures& m, std::uint32_t first, Rgb colour) {
-  for (int d = 0; d < 10; ++d)
-    m.pictures.push_back({first + 3 * static_cast<std::uint32_t>(d), 8, digit(d, colour)});
+    for (int d = 0; d < 10; ++d)
+        m.pictures.push_back({first + 3 * static_cast<std::uint32_t>(d), 8, digit(d, colour)});
 }
 
 // Sign pictures: 0 blank, 1 a minus bar in columns 3..13, rows 9..11.
 void addSigns(ModulePictures& m, std::uint32_t first) {
-  m.pictures.push_back({first, 8, Canvas(kDigitW, kDigitH)});
-  Canvas minus(kDigitW, kDigitH);
-  minus.fillRect(3, 9, 11, 3, kMinus);
-  m.pictures.push_back({first + 3, 8, minus});
+    m.pictures.push_back({first, 8, Canvas(kDigitW, kDigitH)});
+    Canvas minus(kDigitW, kDigitH);
+    minus.fillRect(3, 9, 11, 3, kMinus);
+    m.pictures.push_back({first + 3, 8, minus});
 }
 
 ModulePictures readout(const std::string& name, int digits) {
-  ModulePictures m{name, {}};
-  m.pictures.push_back({0x1000, 8, Canvas(digits * kDigitW, kDigitH)});
-  return m;
+    ModulePictures m{name, {}};
+    m.pictures.push_back({0x1000, 8, Canvas(digits * kDigitW, kDigitH)});
+    return m;
 }
 
 }  // namespace
 
 std::vector<ModulePictures> hudPictures() {
-  std::vector<ModulePictures> out;
-  for (const char* name : {"kelmora", "kelbrin"}) {
-    ModulePictures m = readout(name, 5);
-    addDigits(m, 0x2000, kSet1);
-    addDigits(m, 0x3000, kSet2);
-    out.push_back(std::move(m));
-  }
-  // The vertical-speed readout puts its signs between the digit sets: set 1 digits 0x2000,
-  // sign 0x3000; set 2 digits 0x4000, sign 0x5000.
-  ModulePictures voss = readout("kelvoss", 5);
-  addDigits(voss, 0x2000, kSet1);
-  addSigns(voss, 0x3000);
-  addDigits(voss, 0x4000, kSet2);
-  addSigns(voss, 0x5000);
-  out.push_back(std::move(voss));
-  for (const char* name : {"kelsard", "kelnith"}) {
-    ModulePictures m = readout(name, 3);
-    addDigits(m, 0x2000, kSet1);
-    addDigits(m, 0x3000, kSet2);
-    out.push_back(std::move(m));
-  }
-  return out;
+    std::vector<ModulePictures> out;
+    for (const char* name : {"kelmora", "kelbrin"}) {
+        ModulePictures m = readout(name, 5);
+        addDigits(m, 0x2000, kSet1);
+        addDigits(m, 0x3000, kSet2);
+        out.push_back(std::move(m));
+    }
+    // The vertical-speed readout puts its signs between the digit sets: set 1 digits 0x2000,
+    // sign 0x3000; set 2 digits 0x4000, sign 0x5000.
+    ModulePictures voss = readout("kelvoss", 5);
+    addDigits(voss, 0x2000, kSet1);
+    addSigns(voss, 0x3000);
+    addDigits(voss, 0x4000, kSet2);
+    addSigns(voss, 0x5000);
+    out.push_back(std::move(voss));
+    for (const char* name : {"kelsard", "kelnith"}) {
+        ModulePictures m = readout(name, 3);
+        addDigits(m, 0x2000, kSet1);
+        addDigits(m, 0x3000, kSet2);
+        out.push_back(std::move(m));
+    }
+    return out;
 }
 
 }  // namespace picgen

@@ -15,14 +15,14 @@
 namespace picgen {
 
 struct Picture {
-  std::uint32_t id = 0;
-  int bitsPerPixel = 8;  // 8 (256-colour palette) or 24
-  Canvas image;
+    std::uint32_t id = 0;
+    int bitsPerPixel = 8;  // 8 (256-colour palette) or 24
+    Canvas image;
 };
 
 struct ModulePictures {
-  std::string module;  // the module's name, also the name of its picture folder
-  std::vector<Picture> pictures;
+    std::string module;  // the module's name, also the name of its picture folder
+    std::vector<Picture> pictures;
 };
 
 std::vector<ModulePictures> markerPictures();
@@ -38,7 +38,7 @@ namespace picgen {
 
 // Places fixed by the drawings that the tests check pictures against.
 struct Rect {
-  int x, y, w, h;
+    int x, y, w, h;
 };
 
 // The three lamp windows of the Brisvane strip, left to right (O, M, I).

@@ -27,72 +27,72 @@ constexpr int kLampX[2] = {203, 264};
 constexpr int kLampY[3] = {326, 334, 342};
 
 void key(Canvas& c, int x, int y, int w, int h, Rgb cap) {
-  c.fillRect(x, y, w, h, cap);
-  c.bevel(x, y, w, h, mix(cap, Rgb{255, 255, 255}, 0.55), scaled(cap, 0.45));
+    c.fillRect(x, y, w, h, cap);
+    c.bevel(x, y, w, h, mix(cap, Rgb{255, 255, 255}, 0.55), scaled(cap, 0.45));
 }
 
 Canvas lamp(Rgb dot) {
-  Canvas c(6, 6, kLampRim);
-  const Rgb corner = mix(kLampRim, kSocket, 0.5);
-  for (int x : {0, 5})
-    for (int y : {0, 5}) c.set(x, y, corner);
-  c.fillRect(1, 1, 4, 4, dot);
-  const Rgb soft = mix(dot, kLampRim, 0.5);
-  for (int x : {1, 4})
-    for (int y : {1, 4}) c.set(x, y, soft);
-  return c;
+    Canvas c(6, 6, kLampRim);
+    const Rgb corner = mix(kLampRim, kSocket, 0.5);
+    for (int x : {0, 5})
+        for (int y : {0, 5}) c.set(x, y, corner);
+    c.fillRect(1, 1, 4, 4, dot);
+    const Rgb soft = mix(dot, kLampRim, 0.5);
+    for (int x : {1, 4})
+        for (int y : {1, 4}) c.set(x, y, soft);
+    return c;
 }
 
 Canvas face() {
-  Canvas c(kW, kH);  // the map field, rows 0..279, stays black
+    Canvas c(kW, kH);  // the map field, rows 0..279, stays black
 
-  // Text panel behind the three lines about the selected aircraft.
-  c.fillRect(0, kMapRows, kW, 44, kTextPanel);
-  c.fillRect(0, kMapRows, kW, 1, Rgb{150, 150, 150});
-  c.fillRect(0, 323, kW, 1, Rgb{40, 40, 40});
-  // Faint rules between the lines (the lines' boxes cover rows 282-292, 296-306, 311-321).
-  c.fillRect(4, 294, kW - 8, 1, Rgb{80, 80, 80});
-  c.fillRect(4, 309, kW - 8, 1, Rgb{80, 80, 80});
+    // Text panel behind the three lines about the selected aircraft.
+    c.fillRect(0, kMapRows, kW, 44, kTextPanel);
+    c.fillRect(0, kMapRows, kW, 1, Rgb{150, 150, 150});
+    c.fillRect(0, 323, kW, 1, Rgb{40, 40, 40});
+    // Faint rules between the lines (the lines' boxes cover rows 282-292, 296-306, 311-321).
+    c.fillRect(4, 294, kW - 8, 1, Rgb{80, 80, 80});
+    c.fillRect(4, 309, kW - 8, 1, Rgb{80, 80, 80});
 
-  // Control strip.
-  c.fillRect(0, 324, kW, kH - 324, kStrip);
-  c.fillRect(0, 324, kW, 1, Rgb{176, 176, 180});
+    // Control strip.
+    c.fillRect(0, 324, kW, kH - 324, kStrip);
+    c.fillRect(0, 324, kW, 1, Rgb{176, 176, 180});
 
-  // Map range: label over the minus and plus keys.
-  drawTextCentred(c, tinyFont(), 22, 327, "MAP RANGE", kInk);
-  key(c, 2, 336, 16, 12, Rgb{200, 200, 200});
-  c.fillRect(7, 341, 6, 2, kInk);
-  key(c, 26, 336, 16, 12, Rgb{200, 200, 200});
-  c.fillRect(31, 341, 6, 2, kInk);
-  c.fillRect(33, 339, 2, 6, kInk);
+    // Map range: label over the minus and plus keys.
+    drawTextCentred(c, tinyFont(), 22, 327, "MAP RANGE", kInk);
+    key(c, 2, 336, 16, 12, Rgb{200, 200, 200});
+    c.fillRect(7, 341, 6, 2, kInk);
+    key(c, 26, 336, 16, 12, Rgb{200, 200, 200});
+    c.fillRect(31, 341, 6, 2, kInk);
+    c.fillRect(33, 339, 2, 6, kInk);
 
-  // JUMP, FOLLOW and PPOS keys; their captions come from the gauge, on each key's colour.
-  key(c, 52, 325, 38, 9, kTextPanel);
-  key(c, 52, 338, 38, 9, kCaptionPanel);
-  key(c, 96, 329, 36, 15, kCaptionPanel);
+    // JUMP, FOLLOW and PPOS keys; their captions come from the gauge, on each key's colour.
+    key(c, 52, 325, 38, 9, kTextPanel);
+    key(c, 52, 338, 38, 9, kCaptionPanel);
+    key(c, 96, 329, 36, 15, kCaptionPanel);
 
-  // Lamp captions and the two columns of lamp sockets.
-  c.fillRect(133, 325, 145, 25, kCaptionPanel);
-  c.bevel(133, 325, 145, 25, Rgb{110, 110, 112}, Rgb{226, 226, 226});
-  const Canvas off = lamp(Rgb{255, 255, 255});
-  for (int lx : kLampX)
-    for (int ly : kLampY) {
-      c.frameRect(lx - 1, ly - 1, 8, 8, kSocket);
-      for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 6; ++x) c.set(lx + x, ly + y, off.at(x, y));
-    }
-  return c;
+    // Lamp captions and the two columns of lamp sockets.
+    c.fillRect(133, 325, 145, 25, kCaptionPanel);
+    c.bevel(133, 325, 145, 25, Rgb{110, 110, 112}, Rgb{226, 226, 226});
+    const Canvas off = lamp(Rgb{255, 255, 255});
+    for (int lx : kLampX)
+        for (int ly : kLampY) {
+            c.frameRect(lx - 1, ly - 1, 8, 8, kSocket);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 6; ++x) c.set(lx + x, ly + y, off.at(x, y));
+        }
+    return c;
 }
 
 }  // namespace
 
 std::vector<ModulePictures> trafficPictures() {
-  ModulePictures m{"vistrak", {}};
-  m.pictures.push_back({0x1000, 24, face()});
-  m.pictures.push_back({0x1200, 8, Canvas(kMapRows, kMapRows)});
-  m.pictures.push_back({0x1400, 24, lamp(Rgb{255, 255, 255})});
-  m.pictures.push_back({0x1401, 24, lamp(Rgb{0, 255, 0})});
-  return {m};
+    ModulePictures m{"vistrak", {}};
+    m.pictures.push_back({0x1000, 24, face()});
+    m.pictures.push_back({0x1200, 8, Canvas(kMapRows, kMapRows)});
+    m.pictures.push_back({0x1400, 24, lamp(Rgb{255, 255, 255})});
+    m.pictures.push_back({0x1401, 24, lamp(Rgb{0, 255, 0})});
+    return {m};
 }
 
 }  // namespace picgen

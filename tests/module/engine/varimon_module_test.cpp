@@ -43,13 +43,15 @@ Picture readPicture(HMODULE module, uint32_t pictureId) {
     auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, found)));
     if (info->biBitCount != 8) return picture;
     const int colours = info->biClrUsed ? int(info->biClrUsed) : 256;
-    auto* palette = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + info->biSize);
+    auto* palette =
+        reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + info->biSize);
     const uint8_t* bits = reinterpret_cast<const uint8_t*>(palette + colours);
     picture.width = info->biWidth;
     picture.height = std::abs(info->biHeight);
     const int stride = (picture.width + 3) / 4 * 4;
     for (int y = 0; y < picture.height; ++y) {
-        const uint8_t* row = bits + size_t(info->biHeight > 0 ? picture.height - 1 - y : y) * stride;
+        const uint8_t* row =
+            bits + size_t(info->biHeight > 0 ? picture.height - 1 - y : y) * stride;
         for (int x = 0; x < picture.width; ++x) {
             const RGBQUAD& q = palette[row[x]];
             picture.pixels.push_back((uint32_t(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
@@ -86,7 +88,9 @@ struct Tree {
 struct Point {
     int x, y;
 };
-Point buttonCentre(int slot) { return {(slot <= 4 ? 52 : 239) + 18, 92 + 32 * ((slot - 1) % 4) + 11}; }
+Point buttonCentre(int slot) {
+    return {(slot <= 4 ? 52 : 239) + 18, 92 + 32 * ((slot - 1) % 4) + 11};
+}
 
 class Varimon : public ::testing::Test {
 protected:
@@ -142,10 +146,10 @@ protected:
     // Four propeller engines with different readings on every page.
     void propellerFleet() {
         host.setVariable(EngineCountId, 4);
-        const double speed[4] = {10000, 9800, 10100, 9900};     // 250, 245, 252, 247 (x10 rpm)
-        const double headTemp[4] = {480, 520, 470, 490};         // levels 25, 27, 24, 25
+        const double speed[4] = {10000, 9800, 10100, 9900};       // 250, 245, 252, 247 (x10 rpm)
+        const double headTemp[4] = {480, 520, 470, 490};          // levels 25, 27, 24, 25
         const double oilPress[4] = {17900, 17900, 32800, 17900};  // 60.1, 60.1, 110.1, 60.1
-        const double exhaust[4] = {15000, 15500, 16500, 14500};  // 15, 15.5, 16.5, 14.5 (x100)
+        const double exhaust[4] = {15000, 15500, 16500, 14500};   // 15, 15.5, 16.5, 14.5 (x100)
         for (int e = 1; e <= 4; ++e) {
             host.setVariable(id(ScaleId, e), 16384);
             host.setVariable(id(SpeedId, e), speed[e - 1]);
@@ -243,14 +247,13 @@ TEST_F(Varimon, ElementTreeNestsAsDrawn) {
         bool routine;
     };
     const IconRow rows[] = {
-        {280, 52, 98, 4, true},   {290, 52, 130, 4, true},  {300, 52, 162, 4, true},
-        {310, 52, 194, 4, true},  {320, 239, 98, 2, true},  {330, 239, 130, 2, true},
-        {340, 239, 162, 2, true}, {350, 239, 194, 2, false},
-        {410, 57, 94, 4, true},   {410, 57, 126, 4, true},  {410, 57, 158, 4, true},
-        {410, 57, 190, 4, true},  {410, 244, 94, 4, true},  {410, 244, 126, 4, true},
-        {410, 244, 158, 4, true},
-        {110, 98, 147, 16, true}, {110, 98, 72, 16, true},  {110, 131, 147, 16, true},
-        {110, 131, 72, 16, true}, {110, 164, 147, 16, true}, {110, 164, 72, 16, true},
+        {280, 52, 98, 4, true},    {290, 52, 130, 4, true},   {300, 52, 162, 4, true},
+        {310, 52, 194, 4, true},   {320, 239, 98, 2, true},   {330, 239, 130, 2, true},
+        {340, 239, 162, 2, true},  {350, 239, 194, 2, false}, {410, 57, 94, 4, true},
+        {410, 57, 126, 4, true},   {410, 57, 158, 4, true},   {410, 57, 190, 4, true},
+        {410, 244, 94, 4, true},   {410, 244, 126, 4, true},  {410, 244, 158, 4, true},
+        {110, 98, 147, 16, true},  {110, 98, 72, 16, true},   {110, 131, 147, 16, true},
+        {110, 131, 72, 16, true},  {110, 164, 147, 16, true}, {110, 164, 72, 16, true},
         {110, 197, 147, 16, true}, {110, 197, 72, 16, true},
     };
     ASSERT_EQ(tree.icons.size(), std::size(rows));
@@ -278,7 +281,8 @@ TEST_F(Varimon, MouseListHasEightButtonsAroundTheColumns) {
     host.installGauge();
     const MouseArea* list = nullptr;
     for (const auto& call : host.calls())
-        if (call.service == "InstallMouseAreas") list = reinterpret_cast<const MouseArea*>(uintptr_t(call.args.at(0)));
+        if (call.service == "InstallMouseAreas")
+            list = reinterpret_cast<const MouseArea*>(uintptr_t(call.args.at(0)));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list[0].areaType, uint32_t(AreaGauge));
     EXPECT_EQ(list[0].width, 0);
@@ -304,7 +308,8 @@ TEST_F(Varimon, MouseListHasEightButtonsAroundTheColumns) {
     EXPECT_EQ(host.gaugeAreaExtent(), std::make_pair(326, 321));
 }
 
-// --- Install --------------------------------------------------------------------------------------
+// --- Install
+// --------------------------------------------------------------------------------------
 
 TEST_F(Varimon, InstallBindsEveryEngineVariableBeforeTheStandardInstall) {
     std::vector<uint32_t> bindOrder = {267};
@@ -314,8 +319,8 @@ TEST_F(Varimon, InstallBindsEveryEngineVariableBeforeTheStandardInstall) {
             bindOrder.push_back(id(base, e));
     std::vector<std::string> expected = {"QueryElements"};
     expected.insert(expected.end(), bindOrder.size(), "InitializeVariable");
-    for (const char* name : {"InstallElements", "InstallMouseAreas", "RegisterMouseAreas",
-                             "InitializeElements"})
+    for (const char* name :
+         {"InstallElements", "InstallMouseAreas", "RegisterMouseAreas", "InitializeElements"})
         expected.push_back(name);
 
     for (int round = 0; round < 2; ++round) {
@@ -326,12 +331,14 @@ TEST_F(Varimon, InstallBindsEveryEngineVariableBeforeTheStandardInstall) {
         std::vector<uint32_t> bound;
         for (const auto& call : host.calls())
             if (call.service == "InitializeVariable")
-                bound.push_back(reinterpret_cast<const HostVariable*>(uintptr_t(call.args.at(0)))->varId);
+                bound.push_back(
+                    reinterpret_cast<const HostVariable*>(uintptr_t(call.args.at(0)))->varId);
         EXPECT_EQ(bound, bindOrder);
         EXPECT_TRUE(host.mouseAreasRegistered());
         host.clearCalls();
         host.killGauge();
-        EXPECT_EQ(host.callNames(), (std::vector<std::string>{"UnregisterMouseAreas", "KillElements"}));
+        EXPECT_EQ(host.callNames(),
+                  (std::vector<std::string>{"UnregisterMouseAreas", "KillElements"}));
     }
 }
 
@@ -344,7 +351,8 @@ TEST_F(Varimon, PageButtonsSelectDeselectAndSwitch) {
         int slot;
         int selected;
     };
-    const Step steps[] = {{3, 3}, {3, 0}, {3, 3}, {5, 5}, {7, 7}, {1, 1}, {1, 0}, {8, 0}, {6, 6}, {8, 6}};
+    const Step steps[] = {{3, 3}, {3, 0}, {3, 3}, {5, 5}, {7, 7},
+                          {1, 1}, {1, 0}, {8, 0}, {6, 6}, {8, 6}};
     for (const Step& s : steps) {
         clickButton(s.slot);
         EXPECT_EQ(selectedPage(tree), s.selected) << "after button " << s.slot;
@@ -357,14 +365,15 @@ TEST_F(Varimon, EveryPixelOfAButtonRectangleAndNoneBesideItClicks) {
         SCOPED_TRACE("button " + std::to_string(slot));
         const int left = slot <= 4 ? 52 : 239, top = 92 + 32 * ((slot - 1) % 4);
         // Corners select and deselect the page in turn.
-        const Point corners[] = {{left, top}, {left + 35, top}, {left, top + 22}, {left + 35, top + 22}};
+        const Point corners[] = {
+            {left, top}, {left + 35, top}, {left, top + 22}, {left + 35, top + 22}};
         for (size_t i = 0; i < std::size(corners); ++i) {
             ASSERT_TRUE(host.click(corners[i].x, corners[i].y));
             EXPECT_EQ(selectedPage(tree), i % 2 == 0 ? slot : 0);
         }
         // Just outside: nothing is called.
-        const Point outside[] = {{left - 1, top + 5}, {left + 36, top + 5}, {left + 5, top - 1},
-                                 {left + 5, top + 23}};
+        const Point outside[] = {
+            {left - 1, top + 5}, {left + 36, top + 5}, {left + 5, top - 1}, {left + 5, top + 23}};
         for (const Point& p : outside) EXPECT_FALSE(host.click(p.x, p.y)) << p.x << "," << p.y;
     }
 }
@@ -378,12 +387,13 @@ TEST_F(Varimon, LabelsShowTheirPicturesForPropellerAndJet) {
         uint32_t pageOnePicture;
     };
     const Case cases[] = {
-        {16384, 0, false, 280}, {16384, 0, true, 283}, {65535, 0, false, 286},
-        {65535, 0, true, 289},  {65535.9, 0, true, 289},
-        {16384, 65535, false, 280},  // only engine 1's scale marks a jet
+        {16384, 0, false, 280},  {16384, 0, true, 283},
+        {65535, 0, false, 286},  {65535, 0, true, 289},
+        {65535.9, 0, true, 289}, {16384, 65535, false, 280},  // only engine 1's scale marks a jet
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("scale " + std::to_string(c.engineOneScale) + (c.selected ? ", selected" : ""));
+        SCOPED_TRACE("scale " + std::to_string(c.engineOneScale) +
+                     (c.selected ? ", selected" : ""));
         host.setVariable(ScaleId, c.engineOneScale);
         host.setVariable(id(ScaleId, 2), c.engineTwoScale);
         if ((selectedPage(tree) == 1) != c.selected) clickButton(1);
@@ -399,7 +409,8 @@ TEST_F(Varimon, LabelsShowTheirPicturesForPropellerAndJet) {
         }
         // Labels 5 to 7 never change with the aircraft kind; Reset always shows 350.
         for (int page = 5; page <= 7; ++page)
-            EXPECT_TRUE(drawnAt(320 + 10 * (page - 5), 239, 98 + 32 * (page - 5))) << "label " << page;
+            EXPECT_TRUE(drawnAt(320 + 10 * (page - 5), 239, 98 + 32 * (page - 5)))
+                << "label " << page;
         EXPECT_TRUE(drawnAt(350, 239, 194));
     }
     // Labels 5 to 7 selected show their second picture.
@@ -497,12 +508,9 @@ TEST_F(Varimon, ReadoutsTruncateCapAndKeepNegativesInThreeCharacters) {
     };
     const Case cases[] = {
         {6, OilPressId, 42.9 * 298, " 42"},  // 42.9 truncated, not rounded
-        {3, HeadTempId, 1000, "999"},
-        {3, HeadTempId, 123456, "999"},
-        {3, HeadTempId, 999, "999"},
-        {3, HeadTempId, 7.9, "  7"},
-        {3, HeadTempId, -12.5, "-12"},
-        {3, HeadTempId, -4000, "-99"},
+        {3, HeadTempId, 1000, "999"},       {3, HeadTempId, 123456, "999"},
+        {3, HeadTempId, 999, "999"},        {3, HeadTempId, 7.9, "  7"},
+        {3, HeadTempId, -12.5, "-12"},      {3, HeadTempId, -4000, "-99"},
         {3, HeadTempId, 0, "  0"},
     };
     for (const Case& c : cases) {
@@ -631,7 +639,8 @@ public:
     const std::string& folder() const { return folder_; }
     std::string file() const { return folder_ + "\\Gauges\\drelvarimon.ini"; }
     bool write(const std::string& bytes) const {
-        HANDLE h = CreateFileA(file().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE h =
+            CreateFileA(file().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE) return false;
         DWORD written = 0;
         const BOOL done = WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr);
@@ -690,8 +699,8 @@ TEST_F(Varimon, LimitsComeFromTheFileInTheCurrentDirectory) {
         {"huge number", "cht=99999999999999\n", 0, 0},  // saturated: reading far below 1 segment
     };
     // A current directory longer than 64 characters still finds its file.
-    const std::string name = "varimon-limits-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::string(60, 'x');
+    const std::string name =
+        "varimon-limits-" + std::to_string(GetCurrentProcessId()) + "-" + std::string(60, 'x');
     LimitsFolder folder(name);
     ASSERT_TRUE(folder.ok()) << folder.folder();
     ASSERT_GT(folder.folder().size(), 64u);
@@ -717,7 +726,8 @@ TEST_F(Varimon, FileLimitsAreConvertedOncePerInstall) {
     ASSERT_TRUE(folder.ok());
     ASSERT_TRUE(folder.write("rpm_prop=2700\n"));
     for (int install = 0; install < 3; ++install)
-        EXPECT_EQ(columnAfterInstall(host, 1), std::make_pair(15.0, 9.0)) << "install " << install + 1;
+        EXPECT_EQ(columnAfterInstall(host, 1), std::make_pair(15.0, 9.0))
+            << "install " << install + 1;
     // The file's changes take effect at the next install.
     ASSERT_TRUE(folder.write("rpm_prop=2500\n"));
     EXPECT_EQ(columnAfterInstall(host, 1), std::make_pair(15.0, 11.0));

@@ -38,7 +38,9 @@ PeFacts readPe(const std::string& path) {
     PeFacts facts;
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), {});
-    auto fits = [&](size_t offset, size_t size) { return offset <= file.size() && size <= file.size() - offset; };
+    auto fits = [&](size_t offset, size_t size) {
+        return offset <= file.size() && size <= file.size() - offset;
+    };
     if (!fits(0, sizeof(IMAGE_DOS_HEADER))) return facts.error = "cannot read " + path, facts;
     IMAGE_DOS_HEADER dos;
     std::memcpy(&dos, file.data(), sizeof dos);
@@ -46,7 +48,8 @@ PeFacts readPe(const std::string& path) {
     if (dos.e_magic != IMAGE_DOS_SIGNATURE || !fits(dos.e_lfanew, sizeof nt))
         return facts.error = "no PE header", facts;
     std::memcpy(&nt, file.data() + dos.e_lfanew, sizeof nt);
-    if (nt.Signature != IMAGE_NT_SIGNATURE || nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
+    if (nt.Signature != IMAGE_NT_SIGNATURE ||
+        nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
         return facts.error = "not a PE32 image", facts;
     facts.machine = nt.FileHeader.Machine;
     facts.characteristics = nt.FileHeader.Characteristics;
@@ -60,10 +63,12 @@ PeFacts readPe(const std::string& path) {
     std::vector<IMAGE_SECTION_HEADER> sections(nt.FileHeader.NumberOfSections);
     if (!fits(sectionsAt, sections.size() * sizeof(IMAGE_SECTION_HEADER)))
         return facts.error = "truncated section table", facts;
-    std::memcpy(sections.data(), file.data() + sectionsAt, sections.size() * sizeof(IMAGE_SECTION_HEADER));
+    std::memcpy(sections.data(), file.data() + sectionsAt,
+                sections.size() * sizeof(IMAGE_SECTION_HEADER));
     auto fileOffset = [&](DWORD rva) -> size_t {
         for (const auto& s : sections)
-            if (rva >= s.VirtualAddress && rva < s.VirtualAddress + std::max(s.Misc.VirtualSize, s.SizeOfRawData))
+            if (rva >= s.VirtualAddress &&
+                rva < s.VirtualAddress + std::max(s.Misc.VirtualSize, s.SizeOfRawData))
                 return rva - s.VirtualAddress + s.PointerToRawData;
         return SIZE_MAX;
     };
@@ -86,8 +91,10 @@ PeFacts readPe(const std::string& path) {
         if (!fits(at, sizeof ed)) return facts.error = "bad export directory", facts;
         std::memcpy(&ed, file.data() + at, sizeof ed);
         size_t names = fileOffset(ed.AddressOfNames);
-        for (DWORD i = 0; i < ed.NumberOfNames; ++i) facts.exports.insert(stringAt(dword(names + 4 * i)));
-        // Every exported address must be named: an ordinal-only export is a routine by the back door.
+        for (DWORD i = 0; i < ed.NumberOfNames; ++i)
+            facts.exports.insert(stringAt(dword(names + 4 * i)));
+        // Every exported address must be named: an ordinal-only export is a routine by the back
+        // door.
         if (ed.NumberOfFunctions != ed.NumberOfNames) facts.exports.insert("<unnamed export>");
     }
     const auto& importDir = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];

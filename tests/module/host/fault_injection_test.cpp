@@ -107,12 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
     Routines, FailCallTest,
     ::testing::Values(Failable{"CreatePen", 1, true}, Failable{"CreateFontIndirectA", 2, true},
                       Failable{"CreateCompatibleBitmap", 1, true},
-                      Failable{"CreateRectRgn", 1, true},
-                      Failable{"DeleteObject", 1, true}, Failable{"SelectObject", 1, true},
-                      Failable{"GetTextExtentPoint32A", 1, true}, Failable{"FindWindowA", 1, true},
-                      Failable{"MessageBoxA", 1, true}, Failable{"fopen", 1, true},
-                      Failable{"_wfopen", 1, true}, Failable{"CreateFileA", 1, true},
-                      Failable{"CreatePen", 0, false},
+                      Failable{"CreateRectRgn", 1, true}, Failable{"DeleteObject", 1, true},
+                      Failable{"SelectObject", 1, true}, Failable{"GetTextExtentPoint32A", 1, true},
+                      Failable{"FindWindowA", 1, true}, Failable{"MessageBoxA", 1, true},
+                      Failable{"fopen", 1, true}, Failable{"_wfopen", 1, true},
+                      Failable{"CreateFileA", 1, true}, Failable{"CreatePen", 0, false},
                       // Argument bytes unknown to the host: failing it would wreck the stack.
                       Failable{"GetCharABCWidthsA", 1, false}, Failable{"NoSuchRoutine", 1, false},
                       Failable{"", 1, false}),
@@ -299,12 +298,12 @@ INSTANTIATE_TEST_SUITE_P(
 struct FileCase {
     const char* name;
     uint32_t event;
-    bool fileThere;      // the file exists before the event
-    const char* fault;   // routine failed on its first call, or null
-    const char* routine; // what the record names
+    bool fileThere;       // the file exists before the event
+    const char* fault;    // routine failed on its first call, or null
+    const char* routine;  // what the record names
     const char* mode;
     bool opened;
-    int errorNumber;     // errno or last error after a failure
+    int errorNumber;  // errno or last error after a failure
 };
 
 class FileOpenTest : public FaultTest, public ::testing::WithParamInterface<FileCase> {};
@@ -453,13 +452,12 @@ TEST_P(FailOptionRunTest, FailsTheCallsNamedAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, FailOptionRunTest,
-    ::testing::Values(
-        FaultRun{"PenOnce", "--fail CreatePen:1 --cycles 1", 0,
-                 "failed on purpose: CreatePen, call 1\n"},
-        FaultRun{"BrushFromTheSecond", "--fail CreateSolidBrush:2+ --cycles 3", 0,
-                 "failed on purpose: CreateSolidBrush, call 3\n"},
-        FaultRun{"NotReached", "--fail CreateSolidBrush:5 --cycles 1", 0, nullptr},
-        FaultRun{"UnknownRoutine", "--fail NoSuchRoutine:1 --cycles 1", 1, nullptr}),
+    ::testing::Values(FaultRun{"PenOnce", "--fail CreatePen:1 --cycles 1", 0,
+                               "failed on purpose: CreatePen, call 1\n"},
+                      FaultRun{"BrushFromTheSecond", "--fail CreateSolidBrush:2+ --cycles 3", 0,
+                               "failed on purpose: CreateSolidBrush, call 3\n"},
+                      FaultRun{"NotReached", "--fail CreateSolidBrush:5 --cycles 1", 0, nullptr},
+                      FaultRun{"UnknownRoutine", "--fail NoSuchRoutine:1 --cycles 1", 1, nullptr}),
     [](const ::testing::TestParamInfo<FaultRun>& info) { return std::string(info.param.name); });
 
 // --- Fonts ---------------------------------------------------------------------------------
@@ -474,9 +472,9 @@ struct DrawnFont {
 
 DrawnFont drawnFont(const char* face, int height) {
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFontA(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, 1, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, face);
+    HFONT font =
+        CreateFontA(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, 1, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
     HGDIOBJ previous = SelectObject(dc, font);
     DrawnFont drawn;
     std::vector<char> metrics(GetOutlineTextMetricsA(dc, 0, nullptr));
@@ -512,16 +510,15 @@ TEST_P(FontReplacementTest, TheGaugesFacesAreDrawnWithTheirReplacements) {
     EXPECT_EQ(asked.height, row.height) << "the font is scaled to the height asked for";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faces, FontReplacementTest,
-    ::testing::Values(FontCase{"Arial", 6, "Liberation Sans"},
-                      FontCase{"Courier New", 11, "Liberation Mono"},
-                      FontCase{"Small Fonts", 12, "Liberation Sans Narrow"}),
-    [](const ::testing::TestParamInfo<FontCase>& info) {
-        std::string name = info.param.asked;
-        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Faces, FontReplacementTest,
+                         ::testing::Values(FontCase{"Arial", 6, "Liberation Sans"},
+                                           FontCase{"Courier New", 11, "Liberation Mono"},
+                                           FontCase{"Small Fonts", 12, "Liberation Sans Narrow"}),
+                         [](const ::testing::TestParamInfo<FontCase>& info) {
+                             std::string name = info.param.asked;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
 
 int captionWidth(const std::string& text) {
     HDC dc = CreateCompatibleDC(nullptr);

@@ -23,10 +23,13 @@ namespace {
 
 std::string fixturePath(const std::string& name) { return std::string(FIXTURE_DIR) + "/" + name; }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 bool anyContains(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return contains(t, part); });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return contains(t, part); });
 }
 
 std::string joined(const std::vector<std::string>& texts) {
@@ -65,16 +68,20 @@ class Host800Test : public HostTest {
 protected:
     void SetUp() override { loadModule("host_fixture800.gau"); }
     GaugeHeader800* header() { return reinterpret_cast<GaugeHeader800*>(host.gauge()); }
-    StaticImageElement800* surface() { return reinterpret_cast<StaticImageElement800*>(child(root(), 0)); }
+    StaticImageElement800* surface() {
+        return reinterpret_cast<StaticImageElement800*>(child(root(), 0));
+    }
     ElementHeader* icon() { return child(&surface()->header, 0); }
     StringElement800* text() { return reinterpret_cast<StringElement800*>(child(icon(), 0)); }
-    std::vector<uint32_t> events() const { return {probe->events, probe->events + probe->eventCount}; }
+    std::vector<uint32_t> events() const {
+        return {probe->events, probe->events + probe->eventCount};
+    }
 };
 
 // --- Loading -----------------------------------------------------------------------------------
 
 struct BadModule {
-    const char* file;          // under the fixture folder, or as given when absolute
+    const char* file;  // under the fixture folder, or as given when absolute
     std::vector<const char*> inMessage;
     const char* notInMessage;
 };
@@ -104,10 +111,11 @@ TEST_P(RefusedModuleTest, IsRefusedWithAMessageNamingFileAndWhatIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedModuleTest,
-    ::testing::Values(BadModule{"does_not_exist.gau", {"no such file"}, nullptr},
-                      BadModule{"text.gau", {"cannot be loaded", "not a gauge module"}, nullptr},
-                      BadModule{"not_a_gauge.gau", {"not a gauge module", "Linkage and ImportTable"}, nullptr},
-                      BadModule{"linkage_only.gau", {"not a gauge module", "ImportTable"}, "Linkage and"}));
+    ::testing::Values(
+        BadModule{"does_not_exist.gau", {"no such file"}, nullptr},
+        BadModule{"text.gau", {"cannot be loaded", "not a gauge module"}, nullptr},
+        BadModule{"not_a_gauge.gau", {"not a gauge module", "Linkage and ImportTable"}, nullptr},
+        BadModule{"linkage_only.gau", {"not a gauge module", "ImportTable"}, "Linkage and"}));
 
 TEST(HostLoadTest, OneModuleAtATimeAcrossHosts) {
     PanelHost first;
@@ -131,7 +139,8 @@ TEST(HostLoadTest, AMissingRootPictureIsAnInstallErrorAndNothingCrashes) {
     // The module read a 0 x 0 size instead of a null picture.
     EXPECT_EQ(host.gaugeAreaExtent(), (std::pair<int, int>{0, 0}));
     host.cycle();
-    EXPECT_TRUE(anyContains(host.errors(), "PlotElements without a canvas")) << joined(host.errors());
+    EXPECT_TRUE(anyContains(host.errors(), "PlotElements without a canvas"))
+        << joined(host.errors());
     EXPECT_EQ(host.width(), 0);
     host.killGauge();
 }
@@ -158,9 +167,9 @@ TEST(HostLoadTest, ATrafficWorldWritesTheWordsBeforeTheTable) {
     std::string error;
     ASSERT_TRUE(host.load(fixturePath("host_fixture800.gau"), error)) << error;
     const auto* words = reinterpret_cast<const uint32_t*>(host.services());
-    EXPECT_EQ(words[-12], 25u);  // table - 48
+    EXPECT_EQ(words[-12], 25u);      // table - 48
     EXPECT_EQ(words[-11], 0x1234u);  // table - 44
-    EXPECT_EQ(words[-7], 0x5678u);  // table - 28
+    EXPECT_EQ(words[-7], 0x5678u);   // table - 28
     host.unload();
     EXPECT_EQ(detached, 1);
 }
@@ -169,7 +178,9 @@ TEST_F(Host610Test, WritesItsServiceTableIntoTheImportTableBeforeAnyCall) {
     ASSERT_NE(host.services(), nullptr);
     EXPECT_EQ(host.importTable()->importId, ImportPanelServices);
     EXPECT_EQ(host.importTable()->services, host.services());
-    EXPECT_EQ(reinterpret_cast<char*>(host.services()) - reinterpret_cast<char*>(host.servicesBlock()), 48);
+    EXPECT_EQ(
+        reinterpret_cast<char*>(host.services()) - reinterpret_cast<char*>(host.servicesBlock()),
+        48);
     // Without a traffic world the words before the table are 0.
     EXPECT_EQ(host.servicesBlock()->wordMinus48, 0u);
     EXPECT_EQ(host.servicesBlock()->wordMinus44, 0u);
@@ -183,14 +194,16 @@ TEST_F(Host610Test, WritesItsServiceTableIntoTheImportTableBeforeAnyCall) {
 
 TEST_F(Host610Test, DrivesTheGaugeInTheHostsOrder) {
     host.installGauge();
-    EXPECT_EQ(host.callNames(), (Names{"QueryElements", "InstallElements", "InstallMouseAreas",
-                                       "RegisterMouseAreas", "InitializeVariable", "InitializeElements"}));
+    EXPECT_EQ(host.callNames(),
+              (Names{"QueryElements", "InstallElements", "InstallMouseAreas", "RegisterMouseAreas",
+                     "InitializeVariable", "InitializeElements"}));
     const std::vector<ServiceCall>& install = host.calls();
     EXPECT_EQ(install[1].args, (std::vector<uint32_t>{word(root()), word(host.module())}));
     host.clearCalls();
 
     host.cycle(7);
-    EXPECT_EQ(host.callNames(), (Names{"UpdateElements", "LookupVariable", "GenerateElements", "PlotElements"}));
+    EXPECT_EQ(host.callNames(),
+              (Names{"UpdateElements", "LookupVariable", "GenerateElements", "PlotElements"}));
     EXPECT_EQ(host.calls()[2].args, (std::vector<uint32_t>{word(root()), 7u}));
     host.clearCalls();
 
@@ -262,7 +275,7 @@ TEST_P(Icon610Test, ShowsThePictureOfItsValueByTheVersion610IdRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Icon610Test,
-                         ::testing::Values(IconCase{0.0, true, fixture::Red},  // id 0x200
+                         ::testing::Values(IconCase{0.0, true, fixture::Red},    // id 0x200
                                            IconCase{1.0, true, fixture::Green},  // id 0x203
                                            IconCase{2.0, false, 0},  // id 0x206 does not exist
                                            IconCase{3.0, false, 0},  // beyond pictureCount
@@ -283,8 +296,10 @@ TEST_F(Host610Test, MovesTheSliderAlongTheAxisWithARoutineOnly) {
     const int y = fixture::SliderY + static_cast<int>(3.0 * fixture::SliderScaleY);
     for (int dx = 0; dx < fixture::MarkerWidth; ++dx)
         for (int dy = 0; dy < fixture::MarkerHeight; ++dy)
-            EXPECT_EQ(host.pixel(fixture::SliderX + dx, y + dy), fixture::Yellow) << dx << "," << dy;
-    EXPECT_EQ(host.pixel(fixture::SliderX, fixture::SliderY), fixture::rootColour(fixture::SliderX, fixture::SliderY));
+            EXPECT_EQ(host.pixel(fixture::SliderX + dx, y + dy), fixture::Yellow)
+                << dx << "," << dy;
+    EXPECT_EQ(host.pixel(fixture::SliderX, fixture::SliderY),
+              fixture::rootColour(fixture::SliderX, fixture::SliderY));
     EXPECT_EQ(host.pixel(fixture::SliderX + 5, y), fixture::rootColour(fixture::SliderX + 5, y));
     EXPECT_EQ(host.sliderValues(slider()), (std::pair<double, double>{0.0, 3.0}));
 }
@@ -292,7 +307,8 @@ TEST_F(Host610Test, MovesTheSliderAlongTheAxisWithARoutineOnly) {
 TEST_F(Host610Test, LeavesHiddenElementsOutButDrawsTheirChildren) {
     host.installGauge();
     host.cycle();
-    EXPECT_EQ(host.pixel(fixture::HiddenX, fixture::HiddenY), fixture::rootColour(fixture::HiddenX, fixture::HiddenY));
+    EXPECT_EQ(host.pixel(fixture::HiddenX, fixture::HiddenY),
+              fixture::rootColour(fixture::HiddenX, fixture::HiddenY));
     EXPECT_EQ(host.pixel(fixture::HiddenChildX, fixture::HiddenChildY), fixture::Green);
     // The child is not transparent: its black centre is drawn.
     EXPECT_EQ(host.pixel(fixture::HiddenChildX + 1, fixture::HiddenChildY + 1), 0u);
@@ -304,15 +320,18 @@ TEST_F(Host610Test, DrawsTheTextInItsBoxWithItsColours) {
     EXPECT_STREQ(text()->text, "HOST");
     // The box is filled with backColor (0x00BBGGRR blue) ...
     EXPECT_EQ(host.pixel(fixture::TextX, fixture::TextY), fixture::Blue);
-    EXPECT_EQ(host.pixel(fixture::TextX + fixture::TextWidth - 1, fixture::TextY + fixture::TextHeight - 1),
+    EXPECT_EQ(host.pixel(fixture::TextX + fixture::TextWidth - 1,
+                         fixture::TextY + fixture::TextHeight - 1),
               fixture::Blue);
     // ... and the text is drawn in foreColor, although the format carries the measuring bit.
     int textPixels = 0, otherPixels = 0;
     for (int y = fixture::TextY; y < fixture::TextY + fixture::TextHeight; ++y) {
         for (int x = fixture::TextX; x < fixture::TextX + fixture::TextWidth; ++x) {
             const uint32_t colour = host.pixel(x, y);
-            if (colour == fixture::White) ++textPixels;
-            else if (colour != fixture::Blue) ++otherPixels;
+            if (colour == fixture::White)
+                ++textPixels;
+            else if (colour != fixture::Blue)
+                ++otherPixels;
         }
     }
     EXPECT_GT(textPixels, 10);
@@ -339,7 +358,8 @@ TEST_P(TextFaultTest, IsReportedAsAHostError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TextFaultTest,
-                         ::testing::Values(TextFault{1.0, "wrote past its buffer"}, TextFault{2.0, "no terminator"}));
+                         ::testing::Values(TextFault{1.0, "wrote past its buffer"},
+                                           TextFault{2.0, "no terminator"}));
 
 TEST_F(Host610Test, WritesThePngOfTheLastDrawing) {
     host.installGauge();
@@ -353,7 +373,8 @@ TEST_F(Host610Test, WritesThePngOfTheLastDrawing) {
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8), 0);
     auto bigEndian = [&](size_t at) {
-        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+               uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
     };
     EXPECT_EQ(bigEndian(16), uint32_t(fixture::RootWidth));
     EXPECT_EQ(bigEndian(20), uint32_t(fixture::RootHeight));
@@ -374,7 +395,8 @@ class Click610Test : public Host610Test, public ::testing::WithParamInterface<Cl
 TEST_P(Click610Test, CallsTheButtonUnderThePointWhoseMaskHasTheFlags) {
     const ClickCase& c = GetParam();
     host.installGauge();
-    EXPECT_EQ(host.gaugeAreaExtent(), (std::pair<int, int>{fixture::RootWidth, fixture::RootHeight}));
+    EXPECT_EQ(host.gaugeAreaExtent(),
+              (std::pair<int, int>{fixture::RootWidth, fixture::RootHeight}));
     EXPECT_EQ(host.click(c.x, c.y, c.flags), c.button != 0);
     EXPECT_EQ(probe->mouseButton, c.button);
     if (c.button) {
@@ -386,12 +408,12 @@ TEST_P(Click610Test, CallsTheButtonUnderThePointWhoseMaskHasTheFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, Click610Test,
-    ::testing::Values(ClickCase{3, 4, 0x20000000, 1, 3, 4},    // button A, left click
-                      ClickCase{25, 6, 0x20000000, 2, 5, 6},   // button B, relative point
-                      ClickCase{25, 6, 0x00200000, 2, 5, 6},   // the second event in B's mask
-                      ClickCase{3, 4, 0x00200000, 0, 0, 0},    // not in A's mask
-                      ClickCase{15, 15, 0x20000000, 0, 0, 0},  // no button there
-                      ClickCase{60, 3, 0x20000000, 0, 0, 0})); // outside the gauge
+    ::testing::Values(ClickCase{3, 4, 0x20000000, 1, 3, 4},     // button A, left click
+                      ClickCase{25, 6, 0x20000000, 2, 5, 6},    // button B, relative point
+                      ClickCase{25, 6, 0x00200000, 2, 5, 6},    // the second event in B's mask
+                      ClickCase{3, 4, 0x00200000, 0, 0, 0},     // not in A's mask
+                      ClickCase{15, 15, 0x20000000, 0, 0, 0},   // no button there
+                      ClickCase{60, 3, 0x20000000, 0, 0, 0}));  // outside the gauge
 
 TEST_F(Host610Test, RecordsKeyEventsAndCallsNoButtonAfterUnregistering) {
     EXPECT_FALSE(host.click(3, 4));  // nothing registered before install
@@ -430,7 +452,8 @@ TEST_F(Host800Test, InstallsTheMouseListItselfAndSendsSetUpTwice) {
     EXPECT_EQ(host.callNames(), (Names{"QueryElements", "InstallElements", "InitializeElements",
                                        "host:InstallMouseAreas", "host:RegisterMouseAreas"}));
     EXPECT_EQ(host.calls()[3].args[0], word(header()->mouseList));
-    EXPECT_EQ(host.gaugeAreaExtent(), (std::pair<int, int>{fixture::RootWidth, fixture::RootHeight}));
+    EXPECT_EQ(host.gaugeAreaExtent(),
+              (std::pair<int, int>{fixture::RootWidth, fixture::RootHeight}));
     EXPECT_EQ(events(), (std::vector<uint32_t>{5, 5}));
     EXPECT_EQ(probe->parameterTextSet, 1u);
     EXPECT_STREQ(probe->parameterText, "PARAM");
@@ -518,7 +541,8 @@ TEST_F(Host800Test, ClicksReachTheMouseListTheHostRegistered) {
     EXPECT_FALSE(host.click(fixture::Button800X + 1, fixture::Button800Y + 2));
 }
 
-// --- Interception and the GDI ledger ---------------------------------------------------------------
+// --- Interception and the GDI ledger
+// ---------------------------------------------------------------
 
 TEST_F(Host800Test, LedgerBalancesTheObjectsOfAWholeLife) {
     host.setVariable(fixture::SurfaceColourVariable, static_cast<double>(RGB(200, 0, 0)));
@@ -540,7 +564,8 @@ TEST_F(Host800Test, LedgerBalancesTheObjectsOfAWholeLife) {
     EXPECT_EQ(host.gdiObjects()[0].createdBy, "CreatePen");
     EXPECT_EQ(host.gdiObjects()[1].type, "brush");
     EXPECT_EQ(host.gdiObjects()[2].type, "dc");
-    for (const GdiObjectRecord& object : host.gdiObjects()) EXPECT_EQ(object.deletes, 1) << object.type;
+    for (const GdiObjectRecord& object : host.gdiObjects())
+        EXPECT_EQ(object.deletes, 1) << object.type;
     EXPECT_EQ(host.liveGdiObjects(), 0);
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }

@@ -13,8 +13,8 @@
 
 #include "host_paths.h"
 #include "panel_host.h"
-#include "validator.h"
 #include "panelhost_program.h"
+#include "validator.h"
 
 using namespace panelhost;
 

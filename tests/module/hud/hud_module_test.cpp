@@ -44,10 +44,9 @@ struct Readout {
 };
 
 const std::vector<Slot> altitudeChain = {
-    {0x2000, 68, 1, 1},     {0x2000, 51, 10, 1},    {0x2000, 34, 100, 1},
-    {0x2000, 17, 1000, 1},  {0x2000, 0, 10000, 1},  {0x3000, 68, 1, 2},
-    {0x3000, 51, 10, 2},    {0x3000, 34, 100, 2},   {0x3000, 17, 1000, 2},
-    {0x3000, 0, 10000, 2},
+    {0x2000, 68, 1, 1},    {0x2000, 51, 10, 1},   {0x2000, 34, 100, 1}, {0x2000, 17, 1000, 1},
+    {0x2000, 0, 10000, 1}, {0x3000, 68, 1, 2},    {0x3000, 51, 10, 2},  {0x3000, 34, 100, 2},
+    {0x3000, 17, 1000, 2}, {0x3000, 0, 10000, 2},
 };
 
 const std::vector<Slot> threeDigitChain = {
@@ -58,10 +57,20 @@ const std::vector<Slot> threeDigitChain = {
 const Readout readouts[] = {
     {"kelmora", 73, 0xAA14, 85, altitudeChain},
     {"kelbrin", 73, 0xA80C, 85, altitudeChain},
-    {"kelvoss", 65, 0xA83E, 85,
-     {{0x2000, 68, 1, 1}, {0x2000, 51, 10, 1}, {0x2000, 34, 100, 1}, {0x2000, 17, 1000, 1},
-      {0x3000, 0, SignPlace, 1}, {0x4000, 68, 1, 2}, {0x4000, 51, 10, 2}, {0x4000, 34, 100, 2},
-      {0x4000, 17, 1000, 2}, {0x5000, 0, SignPlace, 2}}},
+    {"kelvoss",
+     65,
+     0xA83E,
+     85,
+     {{0x2000, 68, 1, 1},
+      {0x2000, 51, 10, 1},
+      {0x2000, 34, 100, 1},
+      {0x2000, 17, 1000, 1},
+      {0x3000, 0, SignPlace, 1},
+      {0x4000, 68, 1, 2},
+      {0x4000, 51, 10, 2},
+      {0x4000, 34, 100, 2},
+      {0x4000, 17, 1000, 2},
+      {0x5000, 0, SignPlace, 2}}},
     {"kelsard", 61, 0xA809, 51, threeDigitChain},
     {"kelnith", 156, 0xAB70, 51, threeDigitChain},
 };
@@ -189,7 +198,8 @@ TEST_P(HudRecords, GaugeChainAndMouseListAreAsDeclared) {
     r.host.cycle();
     for (int x = 0; x < expected.width; x += 8)
         for (int y = 0; y < DigitHeight; y += 5)
-            EXPECT_FALSE(r.host.click(x, y)) << "a click at " << x << "," << y << " reached the module";
+            EXPECT_FALSE(r.host.click(x, y))
+                << "a click at " << x << "," << y << " reached the module";
     EXPECT_TRUE(r.host.errors().empty()) << r.host.errors().front();
 }
 
@@ -217,7 +227,8 @@ TEST_P(HudRecords, LooksUpModuleRecordsAndBindsNothing) {
         for (IconElement* icon : chain) {
             const char* begin = reinterpret_cast<const char*>(icon);
             const char* at = reinterpret_cast<const char*>(record);
-            EXPECT_FALSE(at >= begin && at < begin + sizeof(IconElement)) << "an element's own record";
+            EXPECT_FALSE(at >= begin && at < begin + sizeof(IconElement))
+                << "an element's own record";
         }
     }
     std::vector<uint32_t> perIcon = withElevation ? std::vector<uint32_t>{SelectorId, ElevationId}
@@ -312,7 +323,8 @@ Bitmap readBitmap(HMODULE module, uint32_t id) {
     format.bmiHeader.biCompression = BI_RGB;
     std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
     HDC dc = CreateCompatibleDC(nullptr);
-    const int rows = GetDIBits(dc, handle, 0, info.bmHeight, pixels.data(), &format, DIB_RGB_COLORS);
+    const int rows =
+        GetDIBits(dc, handle, 0, info.bmHeight, pixels.data(), &format, DIB_RGB_COLORS);
     DeleteDC(dc);
     DeleteObject(handle);
     if (rows != info.bmHeight) return bitmap;
@@ -349,7 +361,8 @@ TEST_P(HudPictures, ChoosesAndDrawsThePicturesOfItsReading) {
             EXPECT_EQ(r.host.iconValue(&chain[i]->header), picture) << "chain place " << i + 1;
             const bool drawn = selector == 0.5 || (selector == 0.0) == (slot.set == 1);
             if (!drawn || picture < 0) continue;
-            const Bitmap bitmap = readBitmap(r.host.module(), slot.imageId + 3 * static_cast<uint32_t>(picture));
+            const Bitmap bitmap =
+                readBitmap(r.host.module(), slot.imageId + 3 * static_cast<uint32_t>(picture));
             ASSERT_EQ(bitmap.width, DigitWidth) << std::hex << slot.imageId;
             ASSERT_EQ(bitmap.height, DigitHeight);
             for (int y = 0; y < DigitHeight; ++y)
@@ -373,7 +386,8 @@ TEST_P(HudPictures, ChoosesAndDrawsThePicturesOfItsReading) {
 
 INSTANTIATE_TEST_SUITE_P(Readouts, HudPictures, ::testing::ValuesIn(valueCases),
                          [](const ::testing::TestParamInfo<ValueCase>& info) {
-                             return std::string(info.param.module) + "_" + std::to_string(info.index);
+                             return std::string(info.param.module) + "_" +
+                                    std::to_string(info.index);
                          });
 
 // The colours the two sets are drawn in, and the vertical speed's minus bar, as pixels.
@@ -418,8 +432,12 @@ struct SelectorCase {
 };
 
 const SelectorCase selectorCases[] = {
-    {1.0, true, false}, {0.0, false, true}, {-0.0, false, true},
-    {0.5, false, false}, {2.0, false, false}, {1.0, true, false},
+    {1.0, true, false},
+    {0.0, false, true},
+    {-0.0, false, true},
+    {0.5, false, false},
+    {2.0, false, false},
+    {1.0, true, false},
     {std::nextafter(1.0, 2.0), false, false},
 };
 
@@ -448,10 +466,12 @@ TEST_P(HudSets, SelectorHidesOneSetAndKeepsOtherBits) {
             const uint32_t flags = chain[i]->header.imageFlags;
             const bool hidden = expected.chain[i].set == 1 ? c.setOneHidden : c.setTwoHidden;
             EXPECT_EQ((flags & ImageHidden) != 0, hidden) << "chain place " << i + 1;
-            EXPECT_EQ(flags & ~ImageHidden, 7u | (i % 2 == 0 ? ForeignBits : 0u)) << "chain place " << i + 1;
+            EXPECT_EQ(flags & ~ImageHidden, 7u | (i % 2 == 0 ? ForeignBits : 0u))
+                << "chain place " << i + 1;
         }
-        EXPECT_EQ(reinterpret_cast<StaticImageElement*>(r.host.gauge()->rootList[0])->header.imageFlags,
-                  ImageTransparent);
+        EXPECT_EQ(
+            reinterpret_cast<StaticImageElement*>(r.host.gauge()->rootList[0])->header.imageFlags,
+            ImageTransparent);
     }
     EXPECT_TRUE(r.host.errors().empty()) << r.host.errors().front();
 }

@@ -25,7 +25,9 @@ struct MarkerModule {
 const MarkerModule torvane = {"Torvane", "Torvane", 25, 128, 128, 0, true};
 const MarkerModule brisvane = {"Brisvane", "SDK.Magnetos", 57, 128, 55, 0xA206, false};
 
-std::string modulePath(const MarkerModule& m) { return std::string(MODULE_DIR) + "/" + m.file + ".gau"; }
+std::string modulePath(const MarkerModule& m) {
+    return std::string(MODULE_DIR) + "/" + m.file + ".gau";
+}
 
 // A bitmap resource of the loaded module, decoded to 0x00RRGGBB rows top-down.
 struct Picture {
@@ -43,13 +45,16 @@ bool readPicture(HMODULE module, uint32_t id, Picture& picture) {
     picture.height = std::abs(info->biHeight);
     picture.bitCount = info->biBitCount;
     picture.compression = info->biCompression;
-    picture.paletteSize = info->biBitCount <= 8 ? (info->biClrUsed ? info->biClrUsed : 1 << info->biBitCount) : 0;
-    auto* palette = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + info->biSize);
+    picture.paletteSize =
+        info->biBitCount <= 8 ? (info->biClrUsed ? info->biClrUsed : 1 << info->biBitCount) : 0;
+    auto* palette =
+        reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + info->biSize);
     const uint8_t* bits = reinterpret_cast<const uint8_t*>(palette + picture.paletteSize);
     int stride = ((picture.width * picture.bitCount + 31) / 32) * 4;
     picture.pixels.resize(size_t(picture.width) * picture.height);
     for (int y = 0; y < picture.height; ++y) {
-        const uint8_t* row = bits + size_t(info->biHeight > 0 ? picture.height - 1 - y : y) * stride;
+        const uint8_t* row =
+            bits + size_t(info->biHeight > 0 ? picture.height - 1 - y : y) * stride;
         for (int x = 0; x < picture.width; ++x) {
             uint32_t rgb = 0;
             if (picture.bitCount == 8) {
@@ -97,7 +102,7 @@ TEST_P(MarkerGauge, DrivesTheHostInTheStandardOrderAtEveryInstall) {
                                         "RegisterMouseAreas"};
     if (m.bindsMarkerState) install.push_back("InitializeVariable");
     install.push_back("InitializeElements");
-    const std::vector<std::string> cycle = {"UpdateElements", "LookupVariable", "LookupVariable",
+    const std::vector<std::string> cycle = {"UpdateElements", "LookupVariable",   "LookupVariable",
                                             "LookupVariable", "GenerateElements", "PlotElements"};
     const std::vector<std::string> kill = {"UnregisterMouseAreas", "KillElements"};
 
@@ -117,7 +122,8 @@ TEST_P(MarkerGauge, DrivesTheHostInTheStandardOrderAtEveryInstall) {
         ASSERT_NE(rootPicture, nullptr);
         EXPECT_EQ(calls[2].args.at(1), uint32_t(uintptr_t(host.gauge())));
         EXPECT_EQ(calls[2].args.at(2), uint32_t(uintptr_t(&rootPicture->pixelWidth)));
-        EXPECT_EQ(calls[3].args.at(0), calls[2].args.at(0)) << "the list installed is the list registered";
+        EXPECT_EQ(calls[3].args.at(0), calls[2].args.at(0))
+            << "the list installed is the list registered";
         if (m.bindsMarkerState) {
             EXPECT_EQ(host.boundVariables(), (std::set<uint32_t>{354}));
         }
@@ -164,12 +170,24 @@ TEST_P(MarkerGauge, LightsExactlyTheLampOfTheBeaconState) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(readPicture(host.module(), lampIds[i], lamps[i]));
     host.installGauge();
 
-    struct Case { double state; int lit; };  // lit: 0 none, 1 outer, 2 middle, 3 inner
+    struct Case {
+        double state;
+        int lit;
+    };  // lit: 0 none, 1 outer, 2 middle, 3 inner
     const Case cases[] = {
-        {0.0, 0}, {1.0, 1}, {2.0, 2}, {3.0, 3}, {1.5, 0}, {4.0, 0}, {-1.0, 0},
-        {std::nextafter(1.0, 0.0), 0}, {std::nextafter(1.0, 2.0), 0},
-        {std::nextafter(2.0, 0.0), 0}, {std::nextafter(2.0, 3.0), 0},
-        {std::nextafter(3.0, 0.0), 0}, {std::nextafter(3.0, 4.0), 0},
+        {0.0, 0},
+        {1.0, 1},
+        {2.0, 2},
+        {3.0, 3},
+        {1.5, 0},
+        {4.0, 0},
+        {-1.0, 0},
+        {std::nextafter(1.0, 0.0), 0},
+        {std::nextafter(1.0, 2.0), 0},
+        {std::nextafter(2.0, 0.0), 0},
+        {std::nextafter(2.0, 3.0), 0},
+        {std::nextafter(3.0, 0.0), 0},
+        {std::nextafter(3.0, 4.0), 0},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) {
@@ -184,7 +202,8 @@ TEST_P(MarkerGauge, LightsExactlyTheLampOfTheBeaconState) {
                 uint32_t expected = face.at(x, y);
                 if (c.lit) {
                     const Picture& lamp = lamps[c.lit - 1];
-                    if (x < lamp.width && y < lamp.height && lamp.at(x, y) != 0) expected = lamp.at(x, y);
+                    if (x < lamp.width && y < lamp.height && lamp.at(x, y) != 0)
+                        expected = lamp.at(x, y);
                 }
                 if (host.pixel(x, y) != expected) ++mismatches;
             }
@@ -193,9 +212,14 @@ TEST_P(MarkerGauge, LightsExactlyTheLampOfTheBeaconState) {
 }
 
 TEST_P(MarkerGauge, PicturesHaveTheirIdsSizesAndPalettes) {
-    struct Expected { uint32_t id; int width, height; };
-    const Expected roundFace[] = {{0x1000, 128, 128}, {0x2000, 114, 90}, {0x2003, 92, 128}, {0x2006, 121, 122}};
-    const Expected strip[] = {{0x1000, 128, 55}, {0x2000, 128, 55}, {0x2003, 128, 55}, {0x2006, 128, 55}};
+    struct Expected {
+        uint32_t id;
+        int width, height;
+    };
+    const Expected roundFace[] = {
+        {0x1000, 128, 128}, {0x2000, 114, 90}, {0x2003, 92, 128}, {0x2006, 121, 122}};
+    const Expected strip[] = {
+        {0x1000, 128, 55}, {0x2000, 128, 55}, {0x2003, 128, 55}, {0x2006, 128, 55}};
     const Expected(&expected)[4] = GetParam().bindsMarkerState ? roundFace : strip;
     Picture face;
     ASSERT_TRUE(readPicture(host.module(), 0x1000, face));
@@ -221,7 +245,8 @@ TEST_P(MarkerGauge, PicturesHaveTheirIdsSizesAndPalettes) {
         EXPECT_EQ(overFace, lit);
     }
     if (GetParam().bindsMarkerState) {
-        for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}}) EXPECT_EQ(face.at(x, y), 0u);
+        for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
+            EXPECT_EQ(face.at(x, y), 0u);
     }
 }
 

@@ -13,10 +13,10 @@
 namespace {
 
 using namespace vistraktest;
+using panelhost::Aircraft;
 using panelhost::PanelHost;
 using panelhost::Scenario;
 using panelhost::ScenarioWorld;
-using panelhost::Aircraft;
 
 // Colours as the host's pixels give them, 0x00RRGGBB.
 constexpr uint32_t Black = 0x000000;
@@ -24,12 +24,12 @@ constexpr uint32_t White = 0xFFFFFF;
 constexpr uint32_t DarkGrey = 0x404040;
 constexpr uint32_t LightGrey = 0xC0C0C0;
 constexpr uint32_t RingGreen = 0x008000;
-constexpr uint32_t UserPixel = 0xD28C5C;       // RGB(210,140,92)
+constexpr uint32_t UserPixel = 0xD28C5C;  // RGB(210,140,92)
 constexpr uint32_t ActiveColour = 0xFFFFFF;
-constexpr uint32_t InactiveColour = 0xB8A9B8;  // RGB(184,169,184)
-constexpr uint32_t ActiveSelected = 0x00CC00;  // RGB(0,204,0)
+constexpr uint32_t InactiveColour = 0xB8A9B8;    // RGB(184,169,184)
+constexpr uint32_t ActiveSelected = 0x00CC00;    // RGB(0,204,0)
 constexpr uint32_t InactiveSelected = 0x32B914;  // RGB(50,185,20)
-constexpr uint32_t OnFrequency = 0xFF5FFF;     // RGB(255,95,255)
+constexpr uint32_t OnFrequency = 0xFF5FFF;       // RGB(255,95,255)
 
 constexpr double UserLatitude = 50.0;
 // Rows of aircraft straight north (or south) of the user at 31 and 16 nm with the range at 60:
@@ -86,8 +86,8 @@ TEST_F(MapDrawingTest, FieldFrameHeaderStripRingsAndUserPixel) {
     start(quietScenario());
     cycles(1);
     EXPECT_EQ(mapPixel(FieldX, FieldY), Black);
-    for (GaugePoint frame : {GaugePoint{0, 150}, GaugePoint{279, 150}, GaugePoint{150, 0},
-                             GaugePoint{150, 279}})
+    for (GaugePoint frame :
+         {GaugePoint{0, 150}, GaugePoint{279, 150}, GaugePoint{150, 0}, GaugePoint{150, 279}})
         EXPECT_EQ(mapPixel(frame.x, frame.y), White) << "frame at " << frame.x << "," << frame.y;
     EXPECT_EQ(mapPixel(275, 11), LightGrey) << "header strip";
     EXPECT_EQ(mapPixel(275, 13), Black) << "below the header strip";
@@ -99,8 +99,10 @@ TEST_F(MapDrawingTest, FieldFrameHeaderStripRingsAndUserPixel) {
     int inner = 0, outer = 0, elsewhere = 0;
     for (GaugePoint p : pixelsOf(RingGreen)) {
         const double r = std::hypot(p.x - MapCentreX, p.y - MapCentreY);
-        if (r >= 63.5 && r <= 66.9) ++inner;
-        else if (r >= 129.5 && r <= 132.9) ++outer;
+        if (r >= 63.5 && r <= 66.9)
+            ++inner;
+        else if (r >= 129.5 && r <= 132.9)
+            ++outer;
         else {
             ++elsewhere;
             ADD_FAILURE() << "ring pixel at " << p.x << "," << p.y << " r " << r;
@@ -135,7 +137,8 @@ TEST_F(MapDrawingTest, AnAircraftDueNorthAtHalfTheRangeFlyingNorthIsALineUpFrom1
 TEST_F(MapDrawingTest, HeadingUpTurnsTheMapByTheUsersHeadingAndNorthUpDoesNot) {
     Scenario scenario = quietScenario();
     // Due east at 30 nm along the parallel, flying east.
-    Aircraft east = aircraftAt("", UserLatitude, 0.5 / std::cos(UserLatitude * 3.14159265358979 / 180.0));
+    Aircraft east =
+        aircraftAt("", UserLatitude, 0.5 / std::cos(UserLatitude * 3.14159265358979 / 180.0));
     east.headingDeg = 90.0;
     scenario.aircraft.push_back(east);
     start(scenario);
@@ -405,7 +408,7 @@ TEST_F(MapDrawingTest, AClickSelectsTheNearestDrawnAircraftWithin55Pixels) {
     cycles(1);
     struct Case {
         const char* name;
-        GaugePoint pixel;  // where the click lands, in surface pixels of the aircraft's frame
+        GaugePoint pixel;      // where the click lands, in surface pixels of the aircraft's frame
         const char* selected;  // "" for none
     };
     const Case cases[] = {
@@ -572,7 +575,8 @@ int liveOfType(const PanelHost& host, const std::string& type) {
 
 TEST_F(MapDrawingTest, TenThousandDrawingsKeepOnlyThePenAndTheOffscreenBitmap) {
     std::string error;
-    auto lively = ScenarioWorld::fromFile(std::string(SCENARIO_DIR) + "/lively-airport.json", error);
+    auto lively =
+        ScenarioWorld::fromFile(std::string(SCENARIO_DIR) + "/lively-airport.json", error);
     ASSERT_NE(lively, nullptr) << error;
     start(lively->scenario());
     cycles(1);

@@ -68,9 +68,8 @@ Place destination(const Place& from, double courseDeg, double distanceNm) {
     const double delta = distanceNm / 60.0 * DegToRad;
     const double phi2 = std::asin(std::sin(phi1) * std::cos(delta) +
                                   std::cos(phi1) * std::sin(delta) * std::cos(course));
-    const double deltaLambda =
-        std::atan2(std::sin(course) * std::sin(delta) * std::cos(phi1),
-                   std::cos(delta) - std::sin(phi1) * std::sin(phi2));
+    const double deltaLambda = std::atan2(std::sin(course) * std::sin(delta) * std::cos(phi1),
+                                          std::cos(delta) - std::sin(phi1) * std::sin(phi2));
     return {phi2 / DegToRad, from.longitudeDeg + deltaLambda / DegToRad};
 }
 
@@ -89,9 +88,9 @@ double bearingDeg(const Place& from, const Place& to) {
     const double phi1 = from.latitudeDeg * DegToRad;
     const double phi2 = to.latitudeDeg * DegToRad;
     const double dLambda = (to.longitudeDeg - from.longitudeDeg) * DegToRad;
-    const double theta = std::atan2(std::sin(dLambda) * std::cos(phi2),
-                                    std::cos(phi1) * std::sin(phi2) -
-                                        std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
+    const double theta = std::atan2(
+        std::sin(dLambda) * std::cos(phi2),
+        std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
     const double degrees = theta / DegToRad;
     return degrees < 0.0 ? degrees + 360.0 : degrees;
 }
@@ -133,7 +132,7 @@ constexpr ByteRange SavedBytes{layout::SavedStateAt,
                                layout::SavedStateAt + layout::SavedStateBytes - 1};  // 32..4031
 constexpr ByteRange CopiedBytes{layout::SavedStateAt,
                                 layout::SavedStateAt + layout::CopiedStateBytes - 1};  // 32..1640
-constexpr ByteRange BytesPastTheCopy{CopiedBytes.last + 1, SavedBytes.last};          // 1641..4031
+constexpr ByteRange BytesPastTheCopy{CopiedBytes.last + 1, SavedBytes.last};           // 1641..4031
 constexpr ByteRange VerticalSpeedBytes{layout::VerticalSpeedAt, layout::VerticalSpeedAt + 3};
 constexpr ByteRange ObjectWordsBytes{layout::ObjectPositionWordsAt,
                                      layout::ObjectPositionWordsAt + 9 * 4 - 1};  // 83..118
@@ -284,9 +283,9 @@ protected:
             EXPECT_EQ(now.words[w],
                       valueAt<uint32_t>(aircraftState, layout::ObjectPositionWordsAt + 4 * w))
                 << "position word " << w;
-        EXPECT_EQ(firstDifference(now.state.data(), aircraftState, CopiedBytes,
-                                  {VerticalSpeedBytes}),
-                  "");
+        EXPECT_EQ(
+            firstDifference(now.state.data(), aircraftState, CopiedBytes, {VerticalSpeedBytes}),
+            "");
         EXPECT_EQ(valueAt<int32_t>(now.state.data(), layout::VerticalSpeedAt),
                   verticalSpeedWordFor(a.verticalSpeedFpm));
         EXPECT_EQ(firstDifference(now.state.data(), before.state.data(), BytesPastTheCopy), "");
@@ -313,10 +312,10 @@ protected:
         EXPECT_EQ(now.words[7], valueAt<uint32_t>(aircraftState, 111));
         EXPECT_EQ(now.words[8], valueAt<uint32_t>(aircraftState, 115));
 
-        EXPECT_EQ(firstDifference(now.state.data(), aircraftState, CopiedBytes,
-                                  {VerticalSpeedBytes, FollowObjectWordsBytes,
-                                   LatitudeLongitudeBytes}),
-                  "");
+        EXPECT_EQ(
+            firstDifference(now.state.data(), aircraftState, CopiedBytes,
+                            {VerticalSpeedBytes, FollowObjectWordsBytes, LatitudeLongitudeBytes}),
+            "");
         EXPECT_EQ(valueAt<int32_t>(now.state.data(), layout::VerticalSpeedAt),
                   verticalSpeedWordFor(a.verticalSpeedFpm));
         for (int w = 0; w < 7; ++w)
@@ -367,15 +366,15 @@ TEST_F(PlacementTest, JumpAndFollowWithNothingSelectedDoNothingAndPposThenArmsAP
 
 struct PposCase {
     const char* name;
-    GaugePoint click;            // gauge pixel clicked
+    GaugePoint click;  // gauge pixel clicked
     Place user;
-    double userHeadingDeg;       // host variable 81: turns the map while MAP NORTH is off
+    double userHeadingDeg;  // host variable 81: turns the map while MAP NORTH is off
     bool mapNorth;
-    double directionOffset;      // host variable 82
+    double directionOffset;  // host variable 82
     int rangeDownPresses;
-    float rangeNm;               // the range those presses leave
-    double bearingDeg;           // of the click from the user, worked out by hand
-    double pixels;               // of the click from the centre as the gauge measures it
+    float rangeNm;      // the range those presses leave
+    double bearingDeg;  // of the click from the user, worked out by hand
+    double pixels;      // of the click from the centre as the gauge measures it
 };
 
 void PrintTo(const PposCase& c, std::ostream* out) { *out << c.name; }
@@ -388,15 +387,21 @@ const PposCase PposCases[] = {
     {"East", {190, 144}, UserPlace, 0, false, 360, 0, 60.0f, 90.0, 50.0},
     {"North", {140, 44}, UserPlace, 0, false, 360, 0, 60.0f, 0.0, 100.0},
     {"SouthWest", {80, 204}, UserPlace, 0, false, 360, 0, 60.0f, 225.0, 60.0 * std::sqrt(2.0)},
-    {"NorthWestAtRange10", {100, 104}, UserPlace, 0, false, 360, 5, 10.0f, 315.0,
+    {"NorthWestAtRange10",
+     {100, 104},
+     UserPlace,
+     0,
+     false,
+     360,
+     5,
+     10.0f,
+     315.0,
      40.0 * std::sqrt(2.0)},
     {"HeadingUp90TurnsEastToSouth", {190, 144}, UserPlace, 90, false, 360, 0, 60.0f, 180.0, 50.0},
-    {"HeadingUp300TurnsNorthTo300", {140, 44}, UserPlace, 300, false, 360, 0, 60.0f, 300.0,
-     100.0},
+    {"HeadingUp300TurnsNorthTo300", {140, 44}, UserPlace, 300, false, 360, 0, 60.0f, 300.0, 100.0},
     {"MapNorthLeavesTheHeadingOut", {190, 144}, UserPlace, 90, true, 360, 0, 60.0f, 90.0, 50.0},
     {"DirectionOffsetIsNotAddedBack", {190, 144}, UserPlace, 0, false, 370, 0, 60.0f, 90.0, 50.0},
-    {"CentrePixelRowLiesTwoRowsSouth", {140, 146}, UserPlace, 0, false, 360, 0, 60.0f, 180.0,
-     2.0},
+    {"CentrePixelRowLiesTwoRowsSouth", {140, 146}, UserPlace, 0, false, 360, 0, 60.0f, 180.0, 2.0},
     {"ClickedCentreStaysPut", ClickedCentre, UserPlace, 0, false, 360, 0, 60.0f, 0.0, 0.0},
     {"TopRowOfTheMapArea", {140, 11}, UserPlace, 0, false, 360, 0, 60.0f, 0.0, 133.0},
     {"RightEdgeBeyondTheOuterRing", {279, 144}, UserPlace, 0, false, 360, 0, 60.0f, 90.0, 139.0},
@@ -456,10 +461,10 @@ TEST_P(PposTest, TheNextMapClickMovesTheUserToTheClickedPoint) {
     const Place written{valueAt<double>(now.state.data(), layout::LatitudeRadiansAt) / DegToRad,
                         valueAt<double>(now.state.data(), layout::LongitudeRadiansAt) / DegToRad};
     EXPECT_LT(separationNm(written, expected), toleranceNm) << "floats at 1045 and 1053";
-    EXPECT_EQ(firstDifference(now.state.data(), before.state.data(),
-                              {0, layout::StateBlockSize - 1},
-                              {PposObjectWordsBytes, LatitudeLongitudeBytes}),
-              "");
+    EXPECT_EQ(
+        firstDifference(now.state.data(), before.state.data(), {0, layout::StateBlockSize - 1},
+                        {PposObjectWordsBytes, LatitudeLongitudeBytes}),
+        "");
 
     // The pick is spent: a further click moves nothing.
     clickMap(row.click.x, row.click.y);
@@ -475,8 +480,8 @@ INSTANTIATE_TEST_SUITE_P(Clicks, PposTest, ::testing::ValuesIn(PposCases),
 TEST_F(PlacementTest, APickClickOnAnAircraftMovesTheUserThereAndSelectsNothing) {
     Scenario scenario = quietScenario();
     // About 15.1 nm east: 35 pixels right of the centre at range 60.
-    scenario.aircraft.push_back(aircraftAt(
-        "EAST1", UserLatitudeDeg, 15.1 / (60.0 * std::cos(UserLatitudeDeg * DegToRad))));
+    scenario.aircraft.push_back(
+        aircraftAt("EAST1", UserLatitudeDeg, 15.1 / (60.0 * std::cos(UserLatitudeDeg * DegToRad))));
     startWith(scenario);
     const GaugePoint pixel = pixelOf(0);
     ASSERT_EQ(pixel.y, MapCentreY) << "straight right of the centre";
@@ -641,9 +646,7 @@ struct KeyCase {
 
 void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
-std::string keyCaseName(const ::testing::TestParamInfo<KeyCase>& info) {
-    return info.param.name;
-}
+std::string keyCaseName(const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
 
 const GaugePoint& keyPoint(Key key) {
     return key == Key::Jump ? JumpKey : key == Key::Follow ? FollowKey : PposKey;
@@ -732,12 +735,11 @@ TEST_P(HereTest, HereKeepsTheLastPlaceWithTheRestOfTheSavedState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, HereTest,
-                         ::testing::Values(KeyCase{"AfterFollow", {Key::Follow}},
-                                           KeyCase{"AfterJump", {Key::Jump}},
-                                           KeyCase{"AfterJumpThenFollow",
-                                                   {Key::Jump, Key::Follow}}),
-                         keyCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HereTest,
+    ::testing::Values(KeyCase{"AfterFollow", {Key::Follow}}, KeyCase{"AfterJump", {Key::Jump}},
+                      KeyCase{"AfterJumpThenFollow", {Key::Jump, Key::Follow}}),
+    keyCaseName);
 
 // ---------------------------------------------------------------------------------------------
 // Losing the selection, and choosing another aircraft

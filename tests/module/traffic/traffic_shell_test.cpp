@@ -25,7 +25,9 @@ constexpr uint32_t SecondHostEvent = 0x00200000;
 
 using vistraktest::textOf;
 
-GaugeHeader800* header800(PanelHost& host) { return reinterpret_cast<GaugeHeader800*>(host.gauge()); }
+GaugeHeader800* header800(PanelHost& host) {
+    return reinterpret_cast<GaugeHeader800*>(host.gauge());
+}
 
 bool allZero(const void* words, size_t bytes) {
     const auto* bytesOf = static_cast<const unsigned char*>(words);
@@ -59,10 +61,10 @@ TEST_F(VistrakTest, LinkageAndHeaderAreThoseOfAVersion800Gauge) {
     EXPECT_STREQ(common.gaugeName, "vis_trak");
     EXPECT_EQ(common.nominalWidth, 100u);
     EXPECT_EQ(common.rootList[1], nullptr);
-    for (const void* routine : {(const void*)common.onQuery, (const void*)common.onInstall,
-                                (const void*)common.onInitialize, (const void*)common.onUpdate,
-                                (const void*)common.onGenerate, (const void*)common.onDraw,
-                                (const void*)common.onKill})
+    for (const void* routine :
+         {(const void*)common.onQuery, (const void*)common.onInstall,
+          (const void*)common.onInitialize, (const void*)common.onUpdate,
+          (const void*)common.onGenerate, (const void*)common.onDraw, (const void*)common.onKill})
         EXPECT_NE(routine, nullptr);
     EXPECT_NE(header->mouseList, nullptr);
     EXPECT_NE(header->eventRoutine, nullptr);
@@ -81,14 +83,14 @@ struct ElementRow {
 };
 
 const ElementRow elementRows[17] = {
-    {KindStaticImage, 0x1000, 0, 0, 1},     {KindStaticImage, 0x1200, 0, 0, 0x26},
-    {KindString, 0xFFFFFFFF, 1, 282, 7},    {KindString, 0xFFFFFFFF, 1, 296, 7},
-    {KindString, 0xFFFFFFFF, 1, 311, 7},    {KindString, 0xFFFFFFFF, 58, 328, 7},
-    {KindString, 0xFFFFFFFF, 52, 340, 7},   {KindString, 0xFFFFFFFF, 100, 333, 7},
-    {KindString, 0xFFFFFFFF, 134, 326, 7},  {KindString, 0xFFFFFFFF, 134, 334, 7},
-    {KindString, 0xFFFFFFFF, 134, 342, 7},  {KindIcon, 0x1400, 203, 326, 0},
-    {KindIcon, 0x1400, 203, 334, 0},        {KindIcon, 0x1400, 203, 342, 0},
-    {KindIcon, 0x1400, 264, 326, 0},        {KindIcon, 0x1400, 264, 334, 0},
+    {KindStaticImage, 0x1000, 0, 0, 1},    {KindStaticImage, 0x1200, 0, 0, 0x26},
+    {KindString, 0xFFFFFFFF, 1, 282, 7},   {KindString, 0xFFFFFFFF, 1, 296, 7},
+    {KindString, 0xFFFFFFFF, 1, 311, 7},   {KindString, 0xFFFFFFFF, 58, 328, 7},
+    {KindString, 0xFFFFFFFF, 52, 340, 7},  {KindString, 0xFFFFFFFF, 100, 333, 7},
+    {KindString, 0xFFFFFFFF, 134, 326, 7}, {KindString, 0xFFFFFFFF, 134, 334, 7},
+    {KindString, 0xFFFFFFFF, 134, 342, 7}, {KindIcon, 0x1400, 203, 326, 0},
+    {KindIcon, 0x1400, 203, 334, 0},       {KindIcon, 0x1400, 203, 342, 0},
+    {KindIcon, 0x1400, 264, 326, 0},       {KindIcon, 0x1400, 264, 334, 0},
     {KindIcon, 0x1400, 264, 342, 0},
 };
 
@@ -135,11 +137,15 @@ TEST_F(VistrakTest, TheNineStringsCarryTheirBoxesFontsColoursLayoutsAndLengths) 
     const StringRow lastLine{382, 11, 61, "Courier New", 0x0060D205, 0x005C5C5C, 0x10425};
     const StringRow row{126, 6, 28, "Arial", 0x00101010, 0x00C0C0C0, 0x420};
     const StringRow rows[9] = {
-        line, line, lastLine,
+        line,
+        line,
+        lastLine,
         {24, 6, 4, "Arial", 0x00101010, 0x005C5C5C, 0x420},
         {36, 6, 6, "Arial", 0x00101010, 0x00C0C0C0, 0x420},
         {24, 6, 4, "Arial", 0x00101010, 0x00C0C0C0, 0x420},
-        row, row, row,
+        row,
+        row,
+        row,
     };
     for (size_t i = 0; i < 9; ++i) {
         SCOPED_TRACE("place " + std::to_string(i + 2));
@@ -170,7 +176,9 @@ TEST_F(VistrakTest, TheSixLampsAreTwoPictureIconsWithTheirRoutineAtOffset132) {
         const auto* icon = reinterpret_cast<const IconElement800*>(chain[place]);
         EXPECT_EQ(icon->pictureCount, 2u);
         EXPECT_NE(icon->onValue, nullptr);
-        EXPECT_EQ(reinterpret_cast<const char*>(&icon->onValue) - reinterpret_cast<const char*>(icon), 132);
+        EXPECT_EQ(
+            reinterpret_cast<const char*>(&icon->onValue) - reinterpret_cast<const char*>(icon),
+            132);
         EXPECT_TRUE(allZero(icon->reserved60, sizeof icon->reserved60)) << "no source variable";
     }
 }
@@ -328,7 +336,8 @@ TEST_F(VistrakTest, ReleaseTwiceDeletesEachObjectOnce) {
     EXPECT_EQ(host.liveGdiObjects(), 0);
     ASSERT_FALSE(host.gdiObjects().empty());
     for (const panelhost::GdiObjectRecord& object : host.gdiObjects()) {
-        EXPECT_FALSE(object.createdBy.empty()) << "deleted an object it did not make: " << object.type;
+        EXPECT_FALSE(object.createdBy.empty())
+            << "deleted an object it did not make: " << object.type;
         EXPECT_EQ(object.deletes, 1) << object.type << " from " << object.createdBy;
     }
     EXPECT_TRUE(host.errors().empty()) << host.errors().front();
@@ -360,7 +369,8 @@ TEST_F(VistrakTest, OtherEventCodesAreIgnoredAndAnswered0) {
     EXPECT_EQ(host.gdiCallCount(), gdiBefore);
     EXPECT_TRUE(host.calls().empty());
     EXPECT_TRUE(host.findWindowCalls().empty());
-    EXPECT_EQ(mapArea()->header.imageFlags, MapAreaFlags | SurfacePaintedBit) << "only event 10 clears it";
+    EXPECT_EQ(mapArea()->header.imageFlags, MapAreaFlags | SurfacePaintedBit)
+        << "only event 10 clears it";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -470,7 +480,8 @@ TEST_F(VistrakTest, EveryButtonRoutineIsReachedAndReturnsToTheHostCleanly) {
         const MouseArea& area = list[i];
         // Each routine pops exactly its two arguments; a wrong count would wreck the stack
         // of the host's click routine.
-        EXPECT_TRUE(host.click(area.left + area.width / 2, area.top + area.height / 2)) << "area " << i;
+        EXPECT_TRUE(host.click(area.left + area.width / 2, area.top + area.height / 2))
+            << "area " << i;
     }
     host.cycle();
     EXPECT_TRUE(host.errors().empty()) << host.errors().front();

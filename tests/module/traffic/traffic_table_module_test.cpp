@@ -3,8 +3,8 @@
 // 5020"), both conventions of the host's list functions, hostile texts and method tables, and
 // the dump file byte for byte.
 #include <iterator>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "traffic_fixture.h"
@@ -95,9 +95,16 @@ TEST_P(TrafficTableCountTest, NAircraftTakeNPlusOneListCallsAndEachPropertyOnce)
     EXPECT_EQ(counters().numberReads, 12 * n + 2 + 1);
     EXPECT_EQ(numberReadsOf(42, 40), n + 1);
     EXPECT_EQ(numberReadsOf(43, 40), n + 1);
-    for (const auto& [property, unit] : std::vector<std::pair<uint32_t, uint32_t>>{
-             {63, 30}, {44, 7}, {62, 7}, {47, 42}, {23, 59}, {26, 63}, {20, 59}, {36, 57},
-             {777, 112}, {882, 30}})
+    for (const auto& [property, unit] : std::vector<std::pair<uint32_t, uint32_t>>{{63, 30},
+                                                                                   {44, 7},
+                                                                                   {62, 7},
+                                                                                   {47, 42},
+                                                                                   {23, 59},
+                                                                                   {26, 63},
+                                                                                   {20, 59},
+                                                                                   {36, 57},
+                                                                                   {777, 112},
+                                                                                   {882, 30}})
         EXPECT_EQ(numberReadsOf(property, unit), n) << "number " << property << "/" << unit;
     EXPECT_EQ(numberReadsOf(777, 113), 1);
     EXPECT_EQ(counters().unknownNumberReads, 0);
@@ -233,8 +240,8 @@ TEST_F(TrafficTableTest, CodesNameTheLegsAroundTheCurrentOneAndNothingOutsideThe
     for (size_t i = 0; i < std::size(rows); ++i) {
         char id[16];
         std::snprintf(id, sizeof id, "%x", static_cast<unsigned>(1000 + i));
-        EXPECT_EQ(lines[i], std::string("** ") + id + " N T I A B " + rows[i].codes +
-                                " - AcDist. 0.0 Nm\r\n")
+        EXPECT_EQ(lines[i],
+                  std::string("** ") + id + " N T I A B " + rows[i].codes + " - AcDist. 0.0 Nm\r\n")
             << "row " << i;
     }
 }
@@ -386,8 +393,9 @@ TEST_F(TrafficTableTest, AUserWithoutMethodTableReadsNothingAndEveryNumberIsMinu
     EXPECT_EQ(lines[0], countLine(2));
     EXPECT_EQ(lines[2], "** 3e8      EGLL EHAM - AcDist. 0.0 Nm\r\n");
     EXPECT_EQ(lines[3].rfind("   -65536.000000 -65536.000000 ", 0), 0u) << lines[3];
-    const std::string numbers = " GR=1 -65536.00 -65536.00 -65536.00 -65536.00 -65536.000000"
-                                " -65536.000000 -65536.000000\r\n";
+    const std::string numbers =
+        " GR=1 -65536.00 -65536.00 -65536.00 -65536.00 -65536.000000"
+        " -65536.000000 -65536.000000\r\n";
     EXPECT_EQ(lines[3].substr(lines[3].size() - numbers.size()), numbers);
 }
 

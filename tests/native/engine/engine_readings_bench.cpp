@@ -39,8 +39,10 @@ int main() {
         const int page = 1 + cycle % varimon::PageCount;
         host.advance();
         for (int engine = 1; engine <= varimon::EngineSlotCount; ++engine) {
-            sink += varimon::ColumnHalfState(host, limits, engine, page, varimon::ColumnHalf::Lower);
-            sink += varimon::ColumnHalfState(host, limits, engine, page, varimon::ColumnHalf::Upper);
+            sink +=
+                varimon::ColumnHalfState(host, limits, engine, page, varimon::ColumnHalf::Lower);
+            sink +=
+                varimon::ColumnHalfState(host, limits, engine, page, varimon::ColumnHalf::Upper);
             sink += varimon::PeakMarkerValue(host, limits, engine, page, peaks);
             sink += varimon::ReadoutText(host, limits, engine, page, text, sizeof text);
         }

@@ -90,9 +90,8 @@ TEST(EngineReadings, JetAircraftOnlyWhenEngineOneScaleTruncatesTo65535) {
         double engineTwoScale;
         bool jet;
     } cases[] = {
-        {65535, 0, true},     {65535.7, 0, true},   {65534.9, 0, false},
-        {65536, 0, false},    {16384, 0, false},    {0, 65535, false},
-        {-65535, 0, false},   {16384, 65535, false},
+        {65535, 0, true},  {65535.7, 0, true}, {65534.9, 0, false}, {65536, 0, false},
+        {16384, 0, false}, {0, 65535, false},  {-65535, 0, false},  {16384, 65535, false},
     };
     for (const auto& c : cases) {
         FakeHostValues host;
@@ -104,14 +103,19 @@ TEST(EngineReadings, JetAircraftOnlyWhenEngineOneScaleTruncatesTo65535) {
 }
 
 TEST(EngineReadings, PageLimitKeys) {
-    const LimitKey propeller[7] = {
-        LimitKey::PropellerSpeed,           LimitKey::ManifoldPressure,
-        LimitKey::CylinderHeadTemperature,  LimitKey::PropellerFuelFlow,
-        LimitKey::OilTemperatureFahrenheit, LimitKey::OilPressure,
-        LimitKey::PropellerExhaustTemperature};
-    const LimitKey jet[7] = {LimitKey::JetSpeedN2,  LimitKey::JetSpeedN1,
-                             LimitKey::HydraulicPressure, LimitKey::JetFuelFlow,
-                             LimitKey::OilTemperatureCelsius, LimitKey::OilPressure,
+    const LimitKey propeller[7] = {LimitKey::PropellerSpeed,
+                                   LimitKey::ManifoldPressure,
+                                   LimitKey::CylinderHeadTemperature,
+                                   LimitKey::PropellerFuelFlow,
+                                   LimitKey::OilTemperatureFahrenheit,
+                                   LimitKey::OilPressure,
+                                   LimitKey::PropellerExhaustTemperature};
+    const LimitKey jet[7] = {LimitKey::JetSpeedN2,
+                             LimitKey::JetSpeedN1,
+                             LimitKey::HydraulicPressure,
+                             LimitKey::JetFuelFlow,
+                             LimitKey::OilTemperatureCelsius,
+                             LimitKey::OilPressure,
                              LimitKey::JetExhaustTemperature};
     for (int page = 1; page <= 7; ++page) {
         EXPECT_EQ(varimon::PageLimitKey(page, false), propeller[page - 1]) << "page " << page;
@@ -147,8 +151,7 @@ TEST_P(PageReadings, ReadEachEnginesOwnVariable) {
             }
         }
         host.set(Id(c.variable, engine), c.raw);
-        EXPECT_EQ(varimon::EngineValue(host, limits, engine, c.page, ValueMode::Reading),
-                  c.reading)
+        EXPECT_EQ(varimon::EngineValue(host, limits, engine, c.page, ValueMode::Reading), c.reading)
             << (c.jet ? "jet" : "propeller") << " page " << c.page << " engine " << engine;
     }
 }
@@ -157,24 +160,20 @@ INSTANTIATE_TEST_SUITE_P(
     BothKinds, PageReadings,
     testing::Values(
         // Propeller: 10000 at scale 16384 is 2500 rpm, shown in tens.
-        ReadingCase{false, 1, 135, 10000, 250},
-        ReadingCase{false, 2, 152, 3000, 29},    // 29.4
-        ReadingCase{false, 3, 146, 412.7, 412},
-        ReadingCase{false, 4, 137, 17.9, 17},
-        ReadingCase{false, 5, 147, 6000, 124},   // 124.3 degrees F
-        ReadingCase{false, 6, 148, 12784.2, 42}, // 42.9
-        ReadingCase{false, 7, 144, 15500, 15},   // 15.5 hundreds
+        ReadingCase{false, 1, 135, 10000, 250}, ReadingCase{false, 2, 152, 3000, 29},  // 29.4
+        ReadingCase{false, 3, 146, 412.7, 412}, ReadingCase{false, 4, 137, 17.9, 17},
+        ReadingCase{false, 5, 147, 6000, 124},    // 124.3 degrees F
+        ReadingCase{false, 6, 148, 12784.2, 42},  // 42.9
+        ReadingCase{false, 7, 144, 15500, 15},    // 15.5 hundreds
         // Jet.
-        ReadingCase{true, 1, 136, 8192, 50},
-        ReadingCase{true, 2, 135, 16384, 100},
-        ReadingCase{true, 3, 150, 14000, 2},     // 2.8
-        ReadingCase{true, 4, 138, 6305, 630},    // 630.5
-        ReadingCase{true, 5, 147, 11700, 97},    // 97.8 degrees C
-        ReadingCase{true, 6, 148, 15000, 50},    // 50.3
-        ReadingCase{true, 7, 144, 15230, 801},   // 801.6
+        ReadingCase{true, 1, 136, 8192, 50}, ReadingCase{true, 2, 135, 16384, 100},
+        ReadingCase{true, 3, 150, 14000, 2},    // 2.8
+        ReadingCase{true, 4, 138, 6305, 630},   // 630.5
+        ReadingCase{true, 5, 147, 11700, 97},   // 97.8 degrees C
+        ReadingCase{true, 6, 148, 15000, 50},   // 50.3
+        ReadingCase{true, 7, 144, 15230, 801},  // 801.6
         // Negative host values give negative readings.
-        ReadingCase{false, 3, 146, -12.5, -12},
-        ReadingCase{true, 5, 147, -2000, -16}));  // -16.7
+        ReadingCase{false, 3, 146, -12.5, -12}, ReadingCase{true, 5, 147, -2000, -16}));  // -16.7
 
 TEST(EngineReadings, PropellerSpeedUsesTheEnginesOwnScale) {
     const InstrumentLimits limits = DefaultLimits();
@@ -245,20 +244,20 @@ TEST(EngineReadings, ColumnLevelSteps) {
         double limit;
         double level;
     } cases[] = {
-        {100, 100, 26},     // at the limit
-        {115, 100, 30},     // full at 115 %
-        {200, 100, 52},     // past full: the halves cap it
+        {100, 100, 26},  // at the limit
+        {115, 100, 30},  // full at 115 %
+        {200, 100, 52},  // past full: the halves cap it
         {250, 280, 23},
-        {0.5, 100, 1},      // (0, 1] shows one segment
+        {0.5, 100, 1},  // (0, 1] shows one segment
         {1, 100, 1},
-        {1.5, 100, 0},      // below one segment
-        {0, 100, -1},       // exactly 0: no segment at all
+        {1.5, 100, 0},  // below one segment
+        {0, 100, -1},   // exactly 0: no segment at all
         {-0.5, 100, 0},
         {-50, 100, -13},
-        {500, 0, 0},        // a limit of 0 empties the page
+        {500, 0, 0},  // a limit of 0 empties the page
         {0, 0, 0},
         {0.5, -100, 1},
-        {50, -100, -13},    // a negative limit gives 0 or below
+        {50, -100, -13},  // a negative limit gives 0 or below
         {1e300, 1, 2.6113e301},
         {nan, 100, nan},
     };
@@ -305,9 +304,8 @@ TEST(ColumnHalves, SplitOneThirtySegmentBar) {
         int32_t lower;
         int32_t upper;
     } cases[] = {
-        {-13, -13, 0}, {-1, -1, 0}, {0, 0, 0},    {1, 1, 0},     {15, 15, 0},
-        {16, 15, 1},   {23, 15, 8}, {26, 15, 11}, {30, 15, 15},  {31, 15, 15},
-        {INT32_MAX, 15, 15},
+        {-13, -13, 0}, {-1, -1, 0},  {0, 0, 0},    {1, 1, 0},    {15, 15, 0},         {16, 15, 1},
+        {23, 15, 8},   {26, 15, 11}, {30, 15, 15}, {31, 15, 15}, {INT32_MAX, 15, 15},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(varimon::ColumnHalfPicture(c.level, ColumnHalf::Lower), c.lower) << c.level;
@@ -351,10 +349,10 @@ TEST(StatusLamps, ColourFromHighestAndLowestLevel) {
         int32_t lowest;
         LampState lamp;
     } cases[] = {
-        {28, 10, LampState::Red},    {40, 10, LampState::Red},    {20, 2, LampState::Red},
-        {20, -1, LampState::Red},    {0, 0, LampState::Red},      {27, 10, LampState::Yellow},
-        {26, 6, LampState::Yellow},  {20, 5, LampState::Yellow},  {20, 3, LampState::Yellow},
-        {25, 6, LampState::Green},   {6, 6, LampState::Green},
+        {28, 10, LampState::Red},   {40, 10, LampState::Red},   {20, 2, LampState::Red},
+        {20, -1, LampState::Red},   {0, 0, LampState::Red},     {27, 10, LampState::Yellow},
+        {26, 6, LampState::Yellow}, {20, 5, LampState::Yellow}, {20, 3, LampState::Yellow},
+        {25, 6, LampState::Green},  {6, 6, LampState::Green},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(varimon::LampForLevels(c.highest, c.lowest), c.lamp)

@@ -26,7 +26,7 @@ InstrumentLimits InstallWithFile(std::string_view fileBytes) {
 }
 
 // Limits after an install without a file, in key order.
-const double ScaledDefaults[LimitKeyCount] = {280, 320, 500, 18, 250, 100, 16,
+const double ScaledDefaults[LimitKeyCount] = {280, 320, 500, 18,  250, 100, 16,
                                               100, 100, 3,   630, 118, 800};
 
 void ExpectLimits(const InstrumentLimits& limits, const std::map<LimitKey, double>& changed,
@@ -50,10 +50,9 @@ TEST(InstrumentLimits, DefaultsAfterInstallWithoutFile) {
 }
 
 TEST(InstrumentLimits, KeyNamesFollowTheTable) {
-    const char* const names[LimitKeyCount] = {"rpm_prop", "mp",        "cht",      "ff",
-                                              "oiltemp_f", "oilpress", "egt_prop", "n2",
-                                              "n1",        "hydlpress", "ffp",     "oiltemp_c",
-                                              "egt_jet"};
+    const char* const names[LimitKeyCount] = {"rpm_prop", "mp",        "cht",    "ff", "oiltemp_f",
+                                              "oilpress", "egt_prop",  "n2",     "n1", "hydlpress",
+                                              "ffp",      "oiltemp_c", "egt_jet"};
     for (size_t i = 0; i < LimitKeyCount; ++i) {
         EXPECT_STREQ(varimon::LimitKeyName(static_cast<LimitKey>(i)), names[i]);
     }
@@ -122,13 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"cht=45\r0\n", {{LimitKey::CylinderHeadTemperature, 45}}},
         FileCase{"cht=0\n", {{LimitKey::CylinderHeadTemperature, 0}}},
         // Lines that set nothing.
-        FileCase{"* any comment\n", {}},
-        FileCase{" cht=450\n", {}},
-        FileCase{"=450\n", {}},
-        FileCase{"CHT=450\n", {}},
-        FileCase{"c=450\noiltemp=90\nunknown=5\n", {}},
-        FileCase{"\n\n\n", {}},
-        FileCase{"", {}},
+        FileCase{"* any comment\n", {}}, FileCase{" cht=450\n", {}}, FileCase{"=450\n", {}},
+        FileCase{"CHT=450\n", {}}, FileCase{"c=450\noiltemp=90\nunknown=5\n", {}},
+        FileCase{"\n\n\n", {}}, FileCase{"", {}},
         // A key selects every name it begins with.
         FileCase{"ffp=700\n", {{LimitKey::JetFuelFlow, 700}, {LimitKey::PropellerFuelFlow, 700}}},
         FileCase{"ffp=700\nff=18\n", {{LimitKey::JetFuelFlow, 700}}},
@@ -155,9 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{LimitKey::CylinderHeadTemperature, 450}, {LimitKey::ManifoldPressure, 300}}},
         FileCase{"cht=450\n\x1amp=30\n", {{LimitKey::CylinderHeadTemperature, 450}}},
         FileCase{"cht=450\x1a\nmp=30\n", {{LimitKey::CylinderHeadTemperature, 450}}},
-        FileCase{"\x1a" "cht=450\n", {}},
+        FileCase{"\x1a"
+                 "cht=450\n",
+                 {}},
         // A NUL byte ends its piece, as it ends the text of a C string.
-        FileCase{"cht=4\0" "50\nmp=30\n"s,
+        FileCase{"cht=4\0"
+                 "50\nmp=30\n"s,
                  {{LimitKey::CylinderHeadTemperature, 4}, {LimitKey::ManifoldPressure, 300}}},
         FileCase{"\0cht=450\n"s, {}}));
 
@@ -166,8 +164,7 @@ TEST(InstrumentLimits, ExactNineteenCharacterLineIsOnePieceAndItsLineFeedAnother
     // its own, which sets nothing, and the next line is read normally.
     ASSERT_EQ(std::strlen("oiltemp_celsius=120"), varimon::LimitsPieceLength);
     ExpectLimits(InstallWithFile("oiltemp_celsius=120\ncht=450\n"),
-                 {{LimitKey::OilTemperatureCelsius, 120},
-                  {LimitKey::CylinderHeadTemperature, 450}},
+                 {{LimitKey::OilTemperatureCelsius, 120}, {LimitKey::CylinderHeadTemperature, 450}},
                  "19-character line");
 }
 
@@ -219,7 +216,10 @@ TEST(InstrumentLimits, FeedReportsTheEndOfFileByte) {
     varimon::SetDefaultLimits(limits);
     varimon::LimitsTextReader reader(limits);
     EXPECT_TRUE(reader.feed("cht=450\n", 8));
-    EXPECT_FALSE(reader.feed("\x1a" "cht=1\n", 7));
+    EXPECT_FALSE(
+        reader.feed("\x1a"
+                    "cht=1\n",
+                    7));
     EXPECT_FALSE(reader.feed("cht=2\n", 6));
     reader.finish();
     EXPECT_DOUBLE_EQ(limits[LimitKey::CylinderHeadTemperature], 450);
@@ -243,11 +243,22 @@ struct ValueCase {
 
 TEST(InstrumentLimits, ValueTextReadsAsDecimalInteger) {
     const ValueCase cases[] = {
-        {"", 0},           {"450", 450},          {"-40", -40},       {"+40", 40},
-        {"2.5", 2},        {"abc", 0},            {"-", 0},           {"+-4", 0},
-        {"\r\t\v\f7", 7},  {"007", 7},            {"12a3", 12},       {"2147483647", 2147483647},
-        {"2147483648", 2147483647},               {"-2147483648", INT32_MIN},
-        {"-2147483649", INT32_MIN},               {"99999999999999999999", 2147483647},
+        {"", 0},
+        {"450", 450},
+        {"-40", -40},
+        {"+40", 40},
+        {"2.5", 2},
+        {"abc", 0},
+        {"-", 0},
+        {"+-4", 0},
+        {"\r\t\v\f7", 7},
+        {"007", 7},
+        {"12a3", 12},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"99999999999999999999", 2147483647},
     };
     for (const ValueCase& c : cases) {
         EXPECT_EQ(varimon::ParseLimitValue(c.text), c.expected) << "value |" << c.text << "|";
@@ -285,17 +296,16 @@ TEST(InstrumentLimits, FilePathTakesDirectoriesUpToAFullWindowsPath) {
     ASSERT_EQ(varimon::CurrentDirectoryCapacity, 260u);
     for (size_t length : {3u, 64u, 65u, 100u, 258u, 259u}) {
         const std::string directory = "C:\\" + std::string(length - 3, 'D');
-        const auto path = varimon::BuildLimitsFilePath(directory.c_str(),
-                                                       static_cast<uint32_t>(length));
+        const auto path =
+            varimon::BuildLimitsFilePath(directory.c_str(), static_cast<uint32_t>(length));
         EXPECT_EQ(std::string(path.text), directory + "\\Gauges\\drelvarimon.ini")
             << "length " << length;
         EXPECT_LT(std::strlen(path.text), sizeof path.text);
     }
     for (size_t length : {260u, 261u, 1000u, 32767u}) {
         char filled[varimon::CurrentDirectoryCapacity] = "X:\\";
-        EXPECT_STREQ(
-            varimon::BuildLimitsFilePath(filled, static_cast<uint32_t>(length + 1)).text,
-            "X:\\\\Gauges\\drelvarimon.ini")
+        EXPECT_STREQ(varimon::BuildLimitsFilePath(filled, static_cast<uint32_t>(length + 1)).text,
+                     "X:\\\\Gauges\\drelvarimon.ini")
             << "length " << length;
     }
 }

@@ -23,9 +23,9 @@ TEST(Readouts, ThreeCharactersRightAligned) {
         int32_t value;
         const char* text;
     } cases[] = {
-        {0, "  0"},     {7, "  7"},     {42, " 42"},    {250, "250"},   {999, "999"},
-        {1000, "999"},  {123456, "999"}, {INT32_MAX, "999"},
-        {-5, " -5"},    {-42, "-42"},   {-99, "-99"},   {-100, "-99"}, {INT32_MIN, "-99"},
+        {0, "  0"},    {7, "  7"},      {42, " 42"},        {250, "250"}, {999, "999"},
+        {1000, "999"}, {123456, "999"}, {INT32_MAX, "999"}, {-5, " -5"},  {-42, "-42"},
+        {-99, "-99"},  {-100, "-99"},   {INT32_MIN, "-99"},
     };
     for (const auto& c : cases) {
         char text[8];
@@ -69,9 +69,9 @@ TEST(Readouts, ShowTheSelectedPagesReadingTruncated) {
         const char* text;
         double returned;
     } cases[] = {
-        {1, 6, " 42", 42},  {2, 6, "999", 999}, {3, 6, "  0", 0},
-        {1, 0, "  0", 0},   {2, 0, "  0", 0},   {4, 0, "  0", 0},
-        {1, 3, "  0", 0},   // cylinder head temperature reads 0 on this aircraft
+        {1, 6, " 42", 42}, {2, 6, "999", 999}, {3, 6, "  0", 0}, {1, 0, "  0", 0},
+        {2, 0, "  0", 0},  {4, 0, "  0", 0},   {1, 3, "  0", 0},  // cylinder head temperature reads
+                                                                  // 0 on this aircraft
     };
     for (const auto& c : cases) {
         char text[4] = {'#', '#', '#', '#'};

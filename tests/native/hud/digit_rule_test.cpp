@@ -23,7 +23,8 @@ const std::vector<uint32_t> threePlaces = {100, 10, 1};
 
 // The digits a readout shows for a reading, most significant first, as one text ("-" for no
 // picture), so that a failed case reads like the display.
-std::string shown(const DigitDisplay& display, double reading, const std::vector<uint32_t>& places) {
+std::string shown(const DigitDisplay& display, double reading,
+                  const std::vector<uint32_t>& places) {
     std::string text;
     for (uint32_t place : places) {
         int digit = displayDigit(display, reading, place);
@@ -74,16 +75,16 @@ const RuleCase ruleCases[] = {
     {-1.5, 10, 10, NoPicture},
     {-9.0, 1, 10, NoPicture},
     {-123456.0, 100, 10, NoPicture},
-    {-21474836470.0, 1, 10, NoPicture},   // q is the lowest 32-bit integer
-    {-21474836490.0, 1, 10, NoPicture},   // q would not fit
+    {-21474836470.0, 1, 10, NoPicture},  // q is the lowest 32-bit integer
+    {-21474836490.0, 1, 10, NoPicture},  // q would not fit
     {-1e300, 10000, 10, NoPicture},
     {-inf, 1, 10, NoPicture},
     // Values the 32-bit steps cannot take give no digit either.
     {nan, 1, 10, NoPicture},
     {inf, 1, 10, NoPicture},
     {maxDouble, 10000, 10, NoPicture},
-    {4294967296.0, 1, 10, 6},             // q * D is 4294967290: it still fits
-    {4294967300.0, 1, 10, NoPicture},     // q * D wraps to 4: r would need 33 bits
+    {4294967296.0, 1, 10, 6},          // q * D is 4294967290: it still fits
+    {4294967300.0, 1, 10, NoPicture},  // q * D wraps to 4: r would need 33 bits
     {5e9, 10, 10, NoPicture},
     // Fewer ranges: the torque readout's hundreds digit knows 0 and 1 only.
     {99.99, 100, 2, 0},
@@ -91,7 +92,7 @@ const RuleCase ruleCases[] = {
     {199.99, 100, 2, 1},
     {200.0, 100, 2, NoPicture},
     {999.0, 100, 2, NoPicture},
-    {1150.0, 100, 2, 1},                  // the rule reads the remainder of the thousands
+    {1150.0, 100, 2, 1},  // the rule reads the remainder of the thousands
 };
 
 TEST(DigitRule, EdgeCases) {
@@ -128,15 +129,15 @@ const AltitudeCase altitudeCases[] = {
     {-1e300, 0.0, "00000", "00000"},
     {-inf, 0.0, "00000", "00000"},
     // Up to 2^32 ft the display wraps; from there it holds at all nines.
-    {1309105989.0, 0.0, "67288", "67292"},    // 4294967288.95 and 4294967292.95 ft
-    {1309105991.0, 0.0, "67295", "99999"},    // 4294967295.51 and 4294967299.51 ft
+    {1309105989.0, 0.0, "67288", "67292"},  // 4294967288.95 and 4294967292.95 ft
+    {1309105991.0, 0.0, "67295", "99999"},  // 4294967295.51 and 4294967299.51 ft
     {1e12, 0.0, "99999", "99999"},
     {maxDouble, 0.0, "99999", "99999"},
     {inf, 0.0, "99999", "99999"},
     // No number, no digits.
     {nan, 0.0, "-----", "-----"},
     {500.0, nan, "-----", "01640"},
-    {inf, 256.0 * inf, "-----", "99999"},     // infinity less infinity
+    {inf, 256.0 * inf, "-----", "99999"},  // infinity less infinity
 };
 
 TEST(AltitudeReadouts, HeightAboveGroundAndAltitude) {
@@ -174,10 +175,10 @@ const VerticalSpeedCase verticalSpeedCases[] = {
     {0.0, 0, "0000"},
     {-tiniest, 1, "0000"},
     {1310.0, 0, "1007"},
-    {12999.99, 0, "9999"},      // 9999.99 ft/min, truncated
+    {12999.99, 0, "9999"},  // 9999.99 ft/min, truncated
     {-12999.99, 1, "9999"},
     // From 10000 ft/min the display holds at 9999 instead of wrapping to 0 5 0 7.
-    {13659.1, 0, "9999"},       // 10507 ft/min
+    {13659.1, 0, "9999"},  // 10507 ft/min
     {-13659.1, 1, "9999"},
     {13000.0, 0, "9999"},
     {2791728742.4, 0, "9999"},  // -2^31 ft/min and beyond the 32-bit range
@@ -217,19 +218,19 @@ struct ThreeDigitCase {
 const ThreeDigitCase threeDigitCases[] = {
     {85.7, "085", "000"},
     {250.0, "250", "001"},
-    {13975.552, "999", "085"},   // 85.3 %
-    {24576.0, "999", "150"},     // 150 %
-    {32604.16, "999", "199"},    // 199 %
-    {32767.0, "999", "199"},     // 199.99 %
+    {13975.552, "999", "085"},  // 85.3 %
+    {24576.0, "999", "150"},    // 150 %
+    {32604.16, "999", "199"},   // 199 %
+    {32767.0, "999", "199"},    // 199.99 %
     // From 200 % the hundreds digit has no picture in the rule: the display holds at 199.
     {32768.0, "999", "199"},
-    {40960.0, "999", "199"},     // 250 %
-    {180224.0, "999", "199"},    // 1100 %, which the rule would show as 100
+    {40960.0, "999", "199"},   // 250 %
+    {180224.0, "999", "199"},  // 1100 %, which the rule would show as 100
     {999.99, "999", "006"},
     {1000.0, "999", "006"},
     {-0.5, "000", "000"},
-    {-81.92, "000", "000"},      // -0.5 %
-    {-163.84, "000", "000"},     // -1 %
+    {-81.92, "000", "000"},   // -0.5 %
+    {-163.84, "000", "000"},  // -1 %
     {-1.0, "000", "000"},
     {-1e300, "000", "000"},
     {-inf, "000", "000"},
@@ -250,8 +251,9 @@ TEST(AirspeedAndTorqueReadouts, Digits) {
 // Every readout, every place, for values at every edge the conversions have: only 0 to 9, or no
 // picture for NaN alone. The sanitizers stop the test at any conversion out of range.
 TEST(Readouts, EveryValueGivesADigitOrNoPictureForNaN) {
-    std::vector<double> values = {0.0, -0.0, nan, -nan, inf, -inf, maxDouble, -maxDouble,
-                                  tiniest, -tiniest, 1.0, -1.0, 1e300, -1e300, 1e-300, -1e-300};
+    std::vector<double> values = {0.0,       -0.0,       nan,     -nan,     inf, -inf,
+                                  maxDouble, -maxDouble, tiniest, -tiniest, 1.0, -1.0,
+                                  1e300,     -1e300,     1e-300,  -1e-300};
     for (double edge : {1.0, 10.0, 200.0, 1000.0, 10000.0, 100000.0, 2147483648.0, 4294967296.0,
                         21474836480.0, 214748364800.0, 214748364800000.0, 9.2233720368547758e18}) {
         for (double sign : {1.0, -1.0}) {
@@ -337,12 +339,9 @@ TEST(DigitSets, HiddenBitLeavesTheOtherBits) {
         uint32_t after;
     };
     const FlagCase cases[] = {
-        {0x00000007, true, 0x40000007},
-        {0x40000007, true, 0x40000007},
-        {0x40000007, false, 0x00000007},
-        {0x00000007, false, 0x00000007},
-        {0x80000027, true, 0xC0000027},
-        {0xFFFFFFFF, false, 0xBFFFFFFF},
+        {0x00000007, true, 0x40000007},  {0x40000007, true, 0x40000007},
+        {0x40000007, false, 0x00000007}, {0x00000007, false, 0x00000007},
+        {0x80000027, true, 0xC0000027},  {0xFFFFFFFF, false, 0xBFFFFFFF},
         {0x00000000, true, 0x40000000},
     };
     for (const auto& c : cases)

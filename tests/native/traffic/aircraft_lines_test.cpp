@@ -137,8 +137,7 @@ TEST(AircraftLines, TextsOfFullLengthStayInsideTheLine) {
     setText(r.fromCode, "ABCD");
     setText(r.toCode, "WXYZ");
     r.onGround = 1;
-    EXPECT_EQ(lineOf(r, 1),
-              longest + " - " + longest + " " + longest + " ABCD WXYZ (G)");
+    EXPECT_EQ(lineOf(r, 1), longest + " - " + longest + " " + longest + " ABCD WXYZ (G)");
     EXPECT_EQ(lineOf(r, 2), "Dist:12.3  COM:118.700  AC/Type:" + longest);
 }
 

@@ -107,8 +107,7 @@ TEST(AircraftSymbol, OnFrequencyMarkOnlyForUnselectedAircraftOnExactlyTheUsersFr
         {"AC ON FRQ on, same frequency", 1, false, tuned, 0x00FF5FFF},
         {"AC ON FRQ off", 0, false, tuned, rgb(255, 255, 255)},
         {"selected keeps the selected colour", 1, true, tuned, rgb(0, 204, 0)},
-        {"a hair off is not the same", 1, false, std::nextafter(tuned, 200.0),
-         rgb(255, 255, 255)},
+        {"a hair off is not the same", 1, false, std::nextafter(tuned, 200.0), rgb(255, 255, 255)},
         {"another frequency", 1, false, 121.5, rgb(255, 255, 255)},
     };
     for (const FrequencyCase& c : cases) {
@@ -208,8 +207,8 @@ TEST(AircraftSymbol, HeadingLineIs15PixelsFromTheAircraftInItsDirectionOnTheMap)
     const MapState state = preparedState();
     const MapPixel at{140, 146};
     for (const LineCase& c : cases) {
-        const std::vector<MapPixel> pixels = symbolPixels(state, at, c.headingDeg,
-                                                          c.mapRotationDeg);
+        const std::vector<MapPixel> pixels =
+            symbolPixels(state, at, c.headingDeg, c.mapRotationDeg);
         ASSERT_EQ(pixels.size(), 15u) << c.what;
         for (int k = 0; k < 15; ++k) {
             EXPECT_EQ(pixels[k].x, at.x + k * c.stepX) << c.what << ", pixel " << k;
@@ -234,8 +233,7 @@ TEST(AircraftSymbol, DirectionOfAnyHeadingIsDefined) {
     const double odd[] = {Nan, 1e300, -1e300, std::numeric_limits<double>::infinity()};
     for (const double value : odd) {
         const int32_t direction = symbolDirection(value, value);
-        const MapPixel tip =
-            symbolPixel(MapPixel{10, 10}, direction, vistrak::SymbolPoint{0, -14});
+        const MapPixel tip = symbolPixel(MapPixel{10, 10}, direction, vistrak::SymbolPoint{0, -14});
         EXPECT_LE(std::abs(tip.x - 10), 14);
         EXPECT_LE(std::abs(tip.y - 10), 14);
     }
@@ -321,8 +319,8 @@ TEST(AircraftSymbol, LabelDetailShowsTensBelow10000FeetAndFlightLevelsAbove) {
 // The label's numbers are written without the C runtime's print; they must read exactly as
 // "%d %d" and "F%d %d" would, signs and the int range's ends included, cut or not.
 TEST(AircraftSymbol, LabelDetailReadsAsAFormattedPrintWouldAtEveryRoom) {
-    const double altitudes[] = {-2147483648.0, -123456, -15, -1, 0, 9, 9999, 10000, 99999,
-                                2147483647.0};
+    const double altitudes[] = {-2147483648.0, -123456, -15,   -1,          0, 9,
+                                9999,          10000,   99999, 2147483647.0};
     const double speeds[] = {-2147483648.0, -7, 0, 1, 10, 450, 1000000, 2147483647.0};
     for (double altitude : altitudes) {
         for (double speed : speeds) {

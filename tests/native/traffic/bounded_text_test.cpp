@@ -23,12 +23,8 @@ struct CutCase {
 
 TEST(BoundedText, CutsToTheCharacterCountAndTerminates) {
     const CutCase cases[] = {
-        {"JUMP", 4, "JUMP"},
-        {"FOLLOW", 4, "FOLL"},
-        {"PPOS", 6, "PPOS"},
-        {"", 5, ""},
-        {"anything", 0, ""},
-        {nullptr, 3, ""},
+        {"JUMP", 4, "JUMP"}, {"FOLLOW", 4, "FOLL"}, {"PPOS", 6, "PPOS"},
+        {"", 5, ""},         {"anything", 0, ""},   {nullptr, 3, ""},
     };
     for (const CutCase& c : cases) {
         // The buffer holds charCount + 1 bytes; guard bytes follow to catch any overrun.
@@ -63,11 +59,19 @@ struct DecimalCase {
 
 TEST(BoundedText, WritesDecimalsAsAFormattedPrintWould) {
     const DecimalCase cases[] = {
-        {0, 1, "0"},          {7, 1, "7"},           {-7, 1, "-7"},
-        {10, 1, "10"},        {5, 2, "05"},          {5, 3, "005"},
-        {123, 2, "123"},      {0, 3, "000"},         {-45, 1, "-45"},
-        {INT_MAX, 1, "2147483647"},                  {INT_MIN, 1, "-2147483648"},
-        {1, 10, "0000000001"}, {1, 25, "0000000001"},  // padding holds at ten digits
+        {0, 1, "0"},
+        {7, 1, "7"},
+        {-7, 1, "-7"},
+        {10, 1, "10"},
+        {5, 2, "05"},
+        {5, 3, "005"},
+        {123, 2, "123"},
+        {0, 3, "000"},
+        {-45, 1, "-45"},
+        {INT_MAX, 1, "2147483647"},
+        {INT_MIN, 1, "-2147483648"},
+        {1, 10, "0000000001"},
+        {1, 25, "0000000001"},  // padding holds at ten digits
     };
     for (const DecimalCase& c : cases) {
         char out[32];
@@ -90,4 +94,3 @@ TEST(BoundedText, WritesDecimalsAsAFormattedPrintWould) {
 }
 
 }  // namespace
-

@@ -128,8 +128,7 @@ TEST_F(ComTrackingTest, NoKeyEventWhenTheUsersRadioIsAlreadyOnTheFrequency) {
     state.selectedIndex = 1;
     trackCom(state, *table, radio);
     EXPECT_TRUE(radio.keyEvents.empty());
-    const std::vector<std::pair<HostObject, uint32_t>> expectedReads{
-        {nullptr, UnitFrequencyMhz}};
+    const std::vector<std::pair<HostObject, uint32_t>> expectedReads{{nullptr, UnitFrequencyMhz}};
     EXPECT_EQ(radio.reads, expectedReads) << "the user's radio read, unchanged: no code read";
 }
 

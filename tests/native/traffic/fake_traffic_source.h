@@ -17,7 +17,7 @@
 
 struct FakeAircraft {
     uint32_t id = 0;
-    std::map<uint32_t, std::string> texts;                     // by property
+    std::map<uint32_t, std::string> texts;                    // by property
     std::map<std::pair<uint32_t, uint32_t>, double> numbers;  // by (property, unit)
     int stateBlock = 0;  // its address serves as the object's state block
 
@@ -147,9 +147,9 @@ public:
     // --- The world and what was asked -------------------------------------------------------
     FakeAircraft user;
     bool hasList = true;
-    std::map<int32_t, FakePlan> plans;       // by record index
+    std::map<int32_t, FakePlan> plans;  // by record index
     std::vector<FakeFrequencyPair> pairs;
-    std::optional<int32_t> pairCount;        // m; none: the number of pairs listed
+    std::optional<int32_t> pairCount;  // m; none: the number of pairs listed
 
     bool logging = true;  // keep the call log (the counts are always kept)
     std::vector<std::string> log;

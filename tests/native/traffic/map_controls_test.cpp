@@ -31,9 +31,12 @@ struct LampCase {
 };
 
 const LampCase lampCases[] = {
-    {vistrak::LampShowOnGround, 0, "showOnGround"}, {vistrak::LampShowDisabled, 1, "showDisabled"},
-    {vistrak::LampShowOnlyId, 2, "showOnlyId"},     {vistrak::LampMapNorth, 3, "mapNorth"},
-    {vistrak::LampAutoTune, 4, "autoTune"},         {vistrak::LampAcOnFrequency, 5, "acOnFrequency"},
+    {vistrak::LampShowOnGround, 0, "showOnGround"},
+    {vistrak::LampShowDisabled, 1, "showDisabled"},
+    {vistrak::LampShowOnlyId, 2, "showOnlyId"},
+    {vistrak::LampMapNorth, 3, "mapNorth"},
+    {vistrak::LampAutoTune, 4, "autoTune"},
+    {vistrak::LampAcOnFrequency, 5, "acOnFrequency"},
 };
 
 TEST(LampKeys, EachKeyTogglesItsOwnFlagAndLampOnly) {
@@ -79,14 +82,28 @@ TEST(RangeKeys, PressesStepTheRangeAndTheRangeTextFollows) {
     const auto down = vistrak::RangeDownKey;
     const auto up = vistrak::RangeUpKey;
     const Press presses[] = {
-        {down, "MAP RANGE: 50.0 NM"}, {down, "MAP RANGE: 40.0 NM"}, {down, "MAP RANGE: 30.0 NM"},
-        {down, "MAP RANGE: 20.0 NM"}, {down, "MAP RANGE: 10.0 NM"}, {down, "MAP RANGE: 5.0 NM"},
-        {down, "MAP RANGE: 2.0 NM"},  {down, "MAP RANGE: 1.8 NM"},  {down, "MAP RANGE: 1.6 NM"},
-        {down, "MAP RANGE: 1.4 NM"},  {down, "MAP RANGE: 1.2 NM"},  {down, "MAP RANGE: 1.0 NM"},
-        {down, "MAP RANGE: 0.8 NM"},  {down, "MAP RANGE: 0.6 NM"},  {down, "MAP RANGE: 0.4 NM"},
-        {down, "MAP RANGE: 0.1 NM"},  {down, "MAP RANGE: 0.1 NM"},  {up, "MAP RANGE: 0.2 NM"},
+        {down, "MAP RANGE: 50.0 NM"},
+        {down, "MAP RANGE: 40.0 NM"},
+        {down, "MAP RANGE: 30.0 NM"},
+        {down, "MAP RANGE: 20.0 NM"},
+        {down, "MAP RANGE: 10.0 NM"},
+        {down, "MAP RANGE: 5.0 NM"},
+        {down, "MAP RANGE: 2.0 NM"},
+        {down, "MAP RANGE: 1.8 NM"},
+        {down, "MAP RANGE: 1.6 NM"},
+        {down, "MAP RANGE: 1.4 NM"},
+        {down, "MAP RANGE: 1.2 NM"},
+        {down, "MAP RANGE: 1.0 NM"},
+        {down, "MAP RANGE: 0.8 NM"},
+        {down, "MAP RANGE: 0.6 NM"},
+        {down, "MAP RANGE: 0.4 NM"},
+        {down, "MAP RANGE: 0.1 NM"},
+        {down, "MAP RANGE: 0.1 NM"},
+        {up, "MAP RANGE: 0.2 NM"},
         // 0.4 reached going up lies just above 0.4, so going down from it gives 0.2.
-        {up, "MAP RANGE: 0.4 NM"},    {down, "MAP RANGE: 0.2 NM"},  {down, "MAP RANGE: 0.1 NM"},
+        {up, "MAP RANGE: 0.4 NM"},
+        {down, "MAP RANGE: 0.2 NM"},
+        {down, "MAP RANGE: 0.1 NM"},
     };
     MapState s;
     EXPECT_EQ(rangeText(s.mapRange), "MAP RANGE: 60.0 NM");

@@ -35,7 +35,6 @@ double degrees(double radians) { return radians * 180.0 / MapPi; }
 // Radians of great-circle arc for a distance in nautical miles.
 double arcOf(double nm) { return nm * MapPi / 10800.0; }
 
-
 // The drawing the map gauge makes on its 280 x 280 surface, north up, range 60.
 MapView standardView(GeoPosition user = {0.0, 0.0}) {
     MapView view{};
@@ -114,9 +113,12 @@ TEST(MapGeometry, DistanceAndBearingOfAnAircraftFromTheUser) {
         {"due east on the equator", {0, 0}, {0, arcOf(30)}, 30, 90},
         {"due south", {lat, 1.0}, {lat - arcOf(12), 1.0}, 12, 180},
         {"due west on the equator", {0, 2.0}, {0, 2.0 - arcOf(45)}, 45, 270},
-        {"north-east on the equator", {0, 0}, {std::asin(std::sin(arcOf(60)) * std::sqrt(0.5)),
-                                                std::atan(std::tan(arcOf(60)) * std::sqrt(0.5))},
-         60, 45},
+        {"north-east on the equator",
+         {0, 0},
+         {std::asin(std::sin(arcOf(60)) * std::sqrt(0.5)),
+          std::atan(std::tan(arcOf(60)) * std::sqrt(0.5))},
+         60,
+         45},
         {"across the date line eastwards", {0, radians(179.5)}, {0, radians(-179.5)}, 60, 90},
         {"across the date line westwards", {0, radians(-179.5)}, {0, radians(179.5)}, 60, 270},
         {"to the pole", {lat, 0.3}, {MapPi / 2, 0.3}, (90 - 47.5) * 60, 360},
@@ -276,9 +278,7 @@ struct ClickDistanceCase {
 
 TEST(MapGeometry, ClickDistanceComparesTheClickWithThePixelLessThirteen) {
     const ClickDistanceCase cases[] = {
-        {{140, 76}, {140, 63}, 0.0f},
-        {{140, 76}, {140, 76}, 13.0f},
-        {{140, 76}, {143, 67}, 5.0f},
+        {{140, 76}, {140, 63}, 0.0f}, {{140, 76}, {140, 76}, 13.0f}, {{140, 76}, {143, 67}, 5.0f},
         {{10, 20}, {22, 12}, 13.0f},  // (10 - 22, 20 - 13 - 12) = (-12, -5)
         {{0, 13}, {0, 0}, 0.0f},
     };
@@ -380,8 +380,8 @@ TEST(MapGeometry, ClickOnADrawnAircraftLeadsBackToIt) {
 // Destination point
 
 TEST(MapGeometry, DestinationThenDistanceAndBearingBackAgree) {
-    const double courses[] = {0.0, 0.5, 45.0, 90.0, 135.5, 180.0, 225.0, 270.0, 315.0, 359.9, 360.0,
-                              -175.0, -0.25};
+    const double courses[] = {0.0,   0.5,   45.0,  90.0,  135.5,  180.0, 225.0,
+                              270.0, 315.0, 359.9, 360.0, -175.0, -0.25};
     const double distances[] = {0.04, 0.11985, 1.0, 60.0, 1000.0, 5000.0};
     const double latitudes[] = {-75.0, -33.9, 0.0, 47.5, 80.0};
     const double longitudes[] = {-179.9, 0.0, 151.2};

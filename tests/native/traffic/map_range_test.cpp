@@ -30,8 +30,8 @@ std::vector<float> pressUntilStill(float range, Key key) {
 TEST(MapRange, DownFromLoadStepsThroughTheWholeSequenceToTheLeastRange) {
     // 0.39999986 is what 32-bit rounding makes of 0.6 - 0.2; it is not above 0.4, so the next
     // press goes to 0.1 and not to 0.2.
-    const std::vector<float> expected{50, 40, 30, 20, 10, 5, 2, 1.8f, 1.6f, 1.4f, 1.2f, 1.0f,
-                                      0.8f, 0.6f, 0.39999986f, 0.1f, 0.1f};
+    const std::vector<float> expected{50,   40,   30,   20,   10,   5,           2,    1.8f, 1.6f,
+                                      1.4f, 1.2f, 1.0f, 0.8f, 0.6f, 0.39999986f, 0.1f, 0.1f};
     const std::vector<float> seen = pressUntilStill(InitialMapRange, rangeDown);
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {

@@ -38,7 +38,6 @@ int64_t pairValue(const uint32_t* words) {
 double latitudeMetresOf(const uint32_t* words) { return pairValue(words) / Two32; }
 double longitudeDegreesOf(const uint32_t* words) { return pairValue(words) / Two64 * 360.0; }
 
-
 struct LatitudeCase {
     const char* what;
     double latitudeDeg;
@@ -169,10 +168,9 @@ struct SizeClassCase {
 
 TEST(Placement, FollowDistanceBySizeClass) {
     const SizeClassCase cases[] = {
-        {15, 0.04},       {16, 0.06},        {20, 0.06},    {21, 0.0735},
-        {30, 0.0735},     {31, 0.11985},     {0, 0.04},     {15.9, 0.04},
-        {20.99, 0.06},    {30.5, 0.0735},    {1e12, 0.11985},
-        {-65536.0, 0.04},  // a failed read
+        {15, 0.04},    {16, 0.06},     {20, 0.06},      {21, 0.0735},
+        {30, 0.0735},  {31, 0.11985},  {0, 0.04},       {15.9, 0.04},
+        {20.99, 0.06}, {30.5, 0.0735}, {1e12, 0.11985}, {-65536.0, 0.04},  // a failed read
         {Nan, 0.04},
     };
     for (const SizeClassCase& c : cases) {
@@ -253,8 +251,7 @@ TEST(Placement, KeysInEveryStateOfTheModeTable) {
          PlacementEffect::StartJump},
         {"armed: FOLLOW disarms and follows", PickArmed, Key::Follow, Following,
          PlacementEffect::StartFollow},
-        {"armed: PPOS again stays armed", PickArmed, Key::Ppos, PickArmed,
-         PlacementEffect::None},
+        {"armed: PPOS again stays armed", PickArmed, Key::Ppos, PickArmed, PlacementEffect::None},
         {"jumping: JUMP is BACK", Jumping, Key::Jump, Ended, PlacementEffect::Back},
         {"jumping: FOLLOW follows without a new save", Jumping, Key::Follow, Following,
          PlacementEffect::StartFollowNoSave},
@@ -275,8 +272,8 @@ TEST(Placement, KeysInEveryStateOfTheModeTable) {
          JumpingSelectionLost, PlacementEffect::None},
         {"selection lost while jumping: PPOS is still HERE", JumpingSelectionLost, Key::Ppos,
          EndedSelectionLost, PlacementEffect::Here},
-        {"selection lost while following: FOLLOW does nothing", FollowingSelectionLost,
-         Key::Follow, FollowingSelectionLost, PlacementEffect::None},
+        {"selection lost while following: FOLLOW does nothing", FollowingSelectionLost, Key::Follow,
+         FollowingSelectionLost, PlacementEffect::None},
     };
     for (const KeyCase& c : cases) {
         MapState state;
@@ -322,9 +319,9 @@ CourseAndDistance inverse(const GeoPosition& a, const GeoPosition& b) {
     const double pi = std::acos(-1.0);
     const double dLat = b.latitude - a.latitude;
     const double dLon = b.longitude - a.longitude;
-    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                     std::cos(a.latitude) * std::cos(b.latitude) * std::sin(dLon / 2) *
-                         std::sin(dLon / 2);
+    const double h =
+        std::sin(dLat / 2) * std::sin(dLat / 2) +
+        std::cos(a.latitude) * std::cos(b.latitude) * std::sin(dLon / 2) * std::sin(dLon / 2);
     const double arc = 2 * std::atan2(std::sqrt(h), std::sqrt(1 - h));
     const double y = std::sin(dLon) * std::cos(b.latitude);
     const double x = std::cos(a.latitude) * std::sin(b.latitude) -
@@ -356,8 +353,8 @@ TEST(Placement, FollowTargetLiesBehindTheAircraftFiveDegreesOffItsTail) {
     };
     for (const FollowCase& c : cases) {
         const GeoPosition aircraft{radians(c.latitudeDeg), radians(c.longitudeDeg)};
-        const FollowTarget target = followTarget(aircraft, c.headingDeg, c.distanceNm, 1000.0,
-                                                 false);
+        const FollowTarget target =
+            followTarget(aircraft, c.headingDeg, c.distanceNm, 1000.0, false);
         const CourseAndDistance back = inverse(aircraft, target.position);
         EXPECT_NEAR(back.distanceNm, c.distanceNm, 1e-8) << c.what;
         EXPECT_NEAR(angleDifference(back.courseDeg, c.headingDeg - 175.0), 0.0, 1e-6) << c.what;
@@ -366,8 +363,8 @@ TEST(Placement, FollowTargetLiesBehindTheAircraftFiveDegreesOffItsTail) {
 
 TEST(Placement, FollowTargetAlongAMeridianAndTheEquator) {
     // Course 0 from 10 N: 0.06 nm north is 0.001 degree of latitude.
-    const FollowTarget north = followTarget(GeoPosition{radians(10.0), radians(20.0)}, 175.0,
-                                            0.06, 0.0, true);
+    const FollowTarget north =
+        followTarget(GeoPosition{radians(10.0), radians(20.0)}, 175.0, 0.06, 0.0, true);
     EXPECT_NEAR(degrees(north.position.latitude), 10.001, 1e-12);
     EXPECT_NEAR(degrees(north.position.longitude), 20.0, 1e-12);
     // Course 90 on the equator: 0.0735 nm east is 0.001225 degree of longitude.
@@ -430,9 +427,8 @@ TEST(Placement, FollowAcrossTheDateLineGivesWordsOfTheMeridianReached) {
         {"westward across", -179.9999, 85.0, 179.9981025},
     };
     for (const DateLineCase& c : cases) {
-        const FollowTarget target =
-            followTarget(GeoPosition{0.0, radians(c.longitudeDeg)}, c.headingDeg, 0.11985,
-                         0.0, true);
+        const FollowTarget target = followTarget(GeoPosition{0.0, radians(c.longitudeDeg)},
+                                                 c.headingDeg, 0.11985, 0.0, true);
         uint32_t words[vistrak::PositionWordCount] = {};
         vistrak::followPositionWords(target, words);
         EXPECT_NEAR(angleDifference(degrees(target.position.longitude), c.expectedLongitudeDeg),

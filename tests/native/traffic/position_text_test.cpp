@@ -86,8 +86,8 @@ TEST(PositionText, TextIsCutToTheBufferAndTerminated) {
         size_t size;
         const char* text;
     };
-    const Cut cuts[] = {{1, ""}, {2, "W"}, {5, "W122"}, {10, "W122 15.3"}, {11, "W122 15.30"},
-                        {PositionTextSize, "W122 15.30"}};
+    const Cut cuts[] = {{1, ""},           {2, "W"},           {5, "W122"},
+                        {10, "W122 15.3"}, {11, "W122 15.30"}, {PositionTextSize, "W122 15.30"}};
     const double west = radiansOf(-1, 122, 15, 30);
     for (const Cut& cut : cuts) {
         char buffer[32];

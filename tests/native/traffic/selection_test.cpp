@@ -43,9 +43,11 @@ TEST(Selection, IsKeptByObjectIdAcrossRebuildsAndClearedWhenTheAircraftLeaves) {
         {"table shrank, aircraft still listed", {10, 20, 30}, 2, {30}, 0},
         {"table shrank, aircraft gone", {10, 20, 30}, 2, {10}, -1},
         {"an earlier copy of the id does not move a record that still holds it",
-         {10, 20, 30}, 2, {30, 20, 30}, 2},
-        {"relocated with the id twice: the first is taken", {10, 20, 30}, 1, {10, 30, 20, 20},
+         {10, 20, 30},
+         2,
+         {30, 20, 30},
          2},
+        {"relocated with the id twice: the first is taken", {10, 20, 30}, 1, {10, 30, 20, 20}, 2},
     };
     for (const KeepCase& c : cases) {
         auto table = makeTable();
@@ -122,16 +124,15 @@ struct ClickCase {
 TEST(Selection, AClickChoosesTheNearestDrawnAircraftWithinReach) {
     const ClickCase cases[] = {
         {"nearest wins", {atOffset(30, 0), atOffset(0, 10), atOffset(-20, 0)}, 1},
-        {"a nearer later aircraft replaces an earlier one", {atOffset(50, 0), atOffset(0, -2)},
-         1},
-        {"a tie goes to the lower index", {atOffset(40, 0), atOffset(0, 20), atOffset(-20, 0)},
-         1},
+        {"a nearer later aircraft replaces an earlier one", {atOffset(50, 0), atOffset(0, -2)}, 1},
+        {"a tie goes to the lower index", {atOffset(40, 0), atOffset(0, 20), atOffset(-20, 0)}, 1},
         {"a tie at the first", {atOffset(12, 0), atOffset(0, -12)}, 0},
         {"on the pixel itself", {atOffset(3, 4), atOffset(0, 0)}, 1},
         {"exactly 55 is within reach", {atOffset(33, 44)}, 0},
         {"56 is not", {atOffset(0, 56), atOffset(-56, 0)}, -1},
         {"the header offset counts: the pixel at the click row is 13 away",
-         {MapPixel{100, 100}}, 0},
+         {MapPixel{100, 100}},
+         0},
         {"nothing drawn", {}, -1},
     };
     for (const ClickCase& c : cases) {
@@ -145,8 +146,7 @@ TEST(Selection, AClickChoosesTheNearestDrawnAircraftWithinReach) {
         clickOver(state, *table, c.pixels);
         EXPECT_EQ(state.selectedIndex, c.expectedIndex) << c.what;
         if (c.expectedIndex >= 0) {
-            EXPECT_EQ(state.selectedId, 0x500u + static_cast<uint32_t>(c.expectedIndex))
-                << c.what;
+            EXPECT_EQ(state.selectedId, 0x500u + static_cast<uint32_t>(c.expectedIndex)) << c.what;
         }
     }
 }
@@ -189,9 +189,12 @@ TEST(Selection, SelectedRecordOnlyWithinTheTable) {
         int32_t index;
         bool found;
     } const cases[] = {
-        {"nothing selected", -1, false}, {"below -1", -7, false},
-        {"first", 0, true},              {"last", 2, true},
-        {"past lastIndex", 3, false},    {"past the table room", vistrak::TrafficCapacity, false},
+        {"nothing selected", -1, false},
+        {"below -1", -7, false},
+        {"first", 0, true},
+        {"last", 2, true},
+        {"past lastIndex", 3, false},
+        {"past the table room", vistrak::TrafficCapacity, false},
     };
     for (const RecordCase& c : cases) {
         const MapState state = selecting(c.index, 0);

@@ -94,8 +94,9 @@ TEST(TrafficDump, TheIdIsLowercaseHexWithoutLeadingZerosOverAll32Bits) {
 TEST(TrafficDump, StateLineHoldsPositionsFlagsAndNumbersInTheirFormats) {
     RefreshedRecord r;
     FakeAircraft& aircraft = r.host.add(1);
-    aircraft.number(42, 40, 0.8290556371266905)   // 47 30' 05" N
-        .number(43, 40, -2.133810456412728)       // 122 15' 30" W
+    aircraft
+        .number(42, 40, 0.8290556371266905)  // 47 30' 05" N
+        .number(43, 40, -2.133810456412728)  // 122 15' 30" W
         .number(63, 30, 1.0)
         .number(44, 7, 1234.567)
         .number(62, 7, -12.344)
@@ -123,9 +124,8 @@ TEST(TrafficDump, TheLargestRecordFitsTheLineSizeUncut) {
     FakeAircraft& aircraft = r.host.add(0xFFFFFFFFu);
     for (uint32_t property : {880u, 852u, 855u, 856u, 857u})
         aircraft.text(property, std::string(200, 'W'));
-    const std::pair<uint32_t, uint32_t> numbers[] = {{42, 40}, {43, 40}, {44, 7},  {62, 7},
-                                                     {47, 42}, {23, 59}, {26, 63}, {36, 57},
-                                                     {777, 112}};
+    const std::pair<uint32_t, uint32_t> numbers[] = {
+        {42, 40}, {43, 40}, {44, 7}, {62, 7}, {47, 42}, {23, 59}, {26, 63}, {36, 57}, {777, 112}};
     for (const auto& [property, unit] : numbers) aircraft.number(property, unit, -DBL_MAX);
     aircraft.number(63, 30, 1.0);
     r.host.plans[0] = FakePlan{1, 2, {"ABCDEFGH", "IJKLMNOP"}};

@@ -4,11 +4,11 @@
 // the radio match and every dump line. The table must stay within its bounds, every text and
 // code terminated within its field, every dump line within its buffer, and no leg outside its
 // plan may be asked for.
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,9 +43,12 @@ public:
     }
     double number() {
         switch (byte() % 6) {
-            case 0: return NAN;
-            case 1: return 1e308 * (byte() % 2 ? 1 : -1);
-            case 2: return 0.0;
+            case 0:
+                return NAN;
+            case 1:
+                return 1e308 * (byte() % 2 ? 1 : -1);
+            case 2:
+                return 0.0;
             default: {
                 uint64_t bits = 0;
                 for (int i = 0; i < 8; ++i) bits = bits << 8 | byte();
@@ -98,8 +101,7 @@ void buildWorld(ByteReader& in, FakeTrafficSource& host) {
     }
     const int pairs = in.byte() % 10;
     for (int i = 0; i < pairs; ++i)
-        host.pairs.push_back(
-            FakeFrequencyPair{frequencyKey(in), in.byte() % 4 != 0, in.text()});
+        host.pairs.push_back(FakeFrequencyPair{frequencyKey(in), in.byte() % 4 != 0, in.text()});
     // m up to the pairs listed (the fake holds no more), or any negative count.
     const uint8_t m = in.byte();
     host.pairCount = m == 255 ? INT32_MIN : static_cast<int32_t>(m % (pairs + 1));

@@ -46,9 +46,9 @@ TEST(TrafficRefresh, ReadsTheUserThenEachObjectInItsOrderThenThePlans) {
     for (uint32_t id : {7u, 9u}) {
         for (uint32_t property : {880u, 852u, 855u, 856u, 857u})
             expected.push_back(textRead(id, property));
-        const std::pair<uint32_t, uint32_t> numbers[] = {
-            {42, 40}, {43, 40}, {63, 30}, {44, 7},   {62, 7},    {47, 42},
-            {23, 59}, {26, 63}, {20, 59}, {36, 57},  {777, 112}, {882, 30}};
+        const std::pair<uint32_t, uint32_t> numbers[] = {{42, 40}, {43, 40}, {63, 30},   {44, 7},
+                                                         {62, 7},  {47, 42}, {23, 59},   {26, 63},
+                                                         {20, 59}, {36, 57}, {777, 112}, {882, 30}};
         for (const auto& [property, unit] : numbers)
             expected.push_back(numberRead(id, property, unit));
         expected.push_back("next " + std::to_string(id));
@@ -400,28 +400,52 @@ TEST(RadioMatch, FindsTheLowestRecordWhoseIdentHoldsTheFrequencyRecordsKeyText) 
     const std::optional<int32_t> allListed;  // m: as many pairs as listed
     const RadioRow rows[] = {
         {"no pairs", {{12150, true, "KLM123"}}, 0, 12150, vistrak::NoFrequencyPairs},
-        {"a zero key first", {{0, true, "KLM123"}, {12150, true, "KLM123"}}, allListed, 12150,
+        {"a zero key first",
+         {{0, true, "KLM123"}, {12150, true, "KLM123"}},
+         allListed,
+         12150,
          vistrak::ZeroFrequencyKey},
-        {"a zero key before the match", {{11800, true, "x"}, {0, true, ""}, {12150, true, "KLM"}},
-         allListed, 12150, vistrak::ZeroFrequencyKey},
-        {"no key equal", {{11800, true, "KLM123"}, {11900, true, "KLM123"}}, allListed, 12150,
+        {"a zero key before the match",
+         {{11800, true, "x"}, {0, true, ""}, {12150, true, "KLM"}},
+         allListed,
+         12150,
+         vistrak::ZeroFrequencyKey},
+        {"no key equal",
+         {{11800, true, "KLM123"}, {11900, true, "KLM123"}},
+         allListed,
+         12150,
          vistrak::NoFrequencyKey},
-        {"the equal key beyond the pair count", {{11800, true, "x"}, {12150, true, "KLM123"}},
-         1, 12150, vistrak::NoFrequencyKey},
-        {"a frequency code of 0 and no zero key", {{11800, true, "DLH400"}}, allListed, 0,
+        {"the equal key beyond the pair count",
+         {{11800, true, "x"}, {12150, true, "KLM123"}},
+         1,
+         12150,
+         vistrak::NoFrequencyKey},
+        {"a frequency code of 0 and no zero key",
+         {{11800, true, "DLH400"}},
+         allListed,
+         0,
          vistrak::NoFrequencyKey},
         {"a negative pair count", {{12150, true, "KLM123"}}, -4, 12150, vistrak::NoFrequencyKey},
-        {"the matching pair has no record", {{12150, false, ""}}, allListed, 12150,
+        {"the matching pair has no record",
+         {{12150, false, ""}},
+         allListed,
+         12150,
          vistrak::NoFrequencyRecord},
-        {"no ident holds the key text", {{12150, true, "SWR77"}}, allListed, 12150,
+        {"no ident holds the key text",
+         {{12150, true, "SWR77"}},
+         allListed,
+         12150,
          vistrak::NoIdentMatch},
         {"one record holds it", {{12150, true, "BAW9"}}, allListed, 12150, 3},
         {"several hold it: the lowest wins", {{12150, true, "KLM123"}}, allListed, 12150, 1},
         {"only the first 6 characters count", {{12150, true, "DLH400XYZ"}}, allListed, 12150, 0},
         {"a shorter key text counts whole", {{12150, true, "LM1"}}, allListed, 12150, 1},
         {"an empty key text matches record 0", {{12150, true, ""}}, allListed, 12150, 0},
-        {"the first equal key decides", {{12150, true, "BAW9"}, {12150, true, "DLH400"}},
-         allListed, 12150, 3},
+        {"the first equal key decides",
+         {{12150, true, "BAW9"}, {12150, true, "DLH400"}},
+         allListed,
+         12150,
+         3},
         {"a negative frequency code", {{-7, true, "DLH4"}}, allListed, -7, 0},
     };
 
