@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and are missing: the MinGW-w64 i686 cross
 # compiler, Wine with its 32-bit half, CMake/Ninja, GoogleTest sources, clang for the fuzzers,
-# the header-only libraries the panel host uses, the fonts Wine draws the gauges' text with,
-# ImageMagick for the animated previews and zip for the release archive. Does nothing when all
-# is present.
+# clang-format 14 for the style check, the header-only libraries the panel host uses, the fonts
+# Wine draws the gauges' text with, ImageMagick for the animated previews and zip for the release
+# archive. Does nothing when all is present.
 set -euo pipefail
 
 need=()
@@ -19,6 +19,8 @@ have_pkg libgtest-dev || need+=(libgtest-dev)
 [ -f /usr/include/stb/stb_image_write.h ] || need+=(libstb-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 have_pkg libclang-rt-14-dev || need+=(libclang-rt-14-dev)
+# The style check (scripts/check-format.sh) needs Debian's clang-format, version 14.
+have_cmd clang-format-14 || need+=(clang-format)
 have_cmd python3 || need+=(python3)
 # ImageMagick assembles the animated previews (scripts/make-animations.sh).
 [ -x /usr/bin/convert ] || need+=(imagemagick)
