@@ -20,12 +20,12 @@ constexpr int32_t YellowLowLevel = 5;
 constexpr int32_t FullColumnLevel = 30;
 constexpr int32_t ParkedMarker = -1;
 
-bool IsEngineSlot(int engine) { return engine >= 1 && engine <= EngineSlotCount; }
-bool IsPage(int page) { return page >= 1 && page <= PageCount; }
+bool isEngineSlot(int engine) { return engine >= 1 && engine <= EngineSlotCount; }
+bool isPage(int page) { return page >= 1 && page <= PageCount; }
 
-int32_t EngineCount(HostValues& host) { return TruncateToInt32(host.engineCount()); }
+int32_t engineCount(HostValues& host) { return truncateToInt32(host.engineCount()); }
 
-double PropellerReading(HostValues& host, int engine, int page) {
+double propellerReading(HostValues& host, int engine, int page) {
     switch (page) {
         case 1: {
             // Tens of revolutions per minute; the engine's speed scale converts the raw speed.
@@ -52,7 +52,7 @@ double PropellerReading(HostValues& host, int engine, int page) {
     }
 }
 
-double JetReading(HostValues& host, int engine, int page) {
+double jetReading(HostValues& host, int engine, int page) {
     switch (page) {
         case 1:
             return host.engineVariable(EngineVariable::ShownSpeed, engine) * OneSixteenThousandth *
@@ -73,25 +73,25 @@ double JetReading(HostValues& host, int engine, int page) {
     }
 }
 
-int32_t EngineLevel(HostValues& host, const InstrumentLimits& limits, int engine, int page) {
-    return EngineValue(host, limits, engine, page, ValueMode::Level);
+int32_t engineLevel(HostValues& host, const InstrumentLimits& limits, int engine, int page) {
+    return engineValue(host, limits, engine, page, ValueMode::Level);
 }
 
 }  // namespace
 
-int32_t TruncateToInt32(double value) {
+int32_t truncateToInt32(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 2147483648.0) return INT32_MAX;
     if (value <= -2147483649.0) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
 
-bool IsJetAircraft(HostValues& host) {
-    return TruncateToInt32(host.engineVariable(EngineVariable::SpeedScale, 1)) ==
+bool isJetAircraft(HostValues& host) {
+    return truncateToInt32(host.engineVariable(EngineVariable::SpeedScale, 1)) ==
            static_cast<int32_t>(JetSpeedScaleMark);
 }
 
-LimitKey PageLimitKey(int page, bool jetAircraft) {
+LimitKey pageLimitKey(int page, bool jetAircraft) {
     constexpr LimitKey propellerKeys[PageCount] = {
         LimitKey::PropellerSpeed,
         LimitKey::ManifoldPressure,
@@ -110,24 +110,24 @@ LimitKey PageLimitKey(int page, bool jetAircraft) {
         LimitKey::OilPressure,
         LimitKey::JetExhaustTemperature,
     };
-    const int index = IsPage(page) ? page - 1 : 0;
+    const int index = isPage(page) ? page - 1 : 0;
     return jetAircraft ? jetKeys[index] : propellerKeys[index];
 }
 
-int32_t EngineValue(HostValues& host, const InstrumentLimits& limits, int engine, int page,
+int32_t engineValue(HostValues& host, const InstrumentLimits& limits, int engine, int page,
                     ValueMode mode) {
-    if (!IsEngineSlot(engine)) return 0;
-    if (EngineCount(host) < engine) return 0;
-    const bool jet = IsJetAircraft(host);
-    if (!IsPage(page)) return 0;
+    if (!isEngineSlot(engine)) return 0;
+    if (engineCount(host) < engine) return 0;
+    const bool jet = isJetAircraft(host);
+    if (!isPage(page)) return 0;
 
     const double reading =
-        jet ? JetReading(host, engine, page) : PropellerReading(host, engine, page);
-    if (mode == ValueMode::Reading) return TruncateToInt32(reading);
-    return TruncateToInt32(ColumnLevel(reading, limits[PageLimitKey(page, jet)]));
+        jet ? jetReading(host, engine, page) : propellerReading(host, engine, page);
+    if (mode == ValueMode::Reading) return truncateToInt32(reading);
+    return truncateToInt32(columnLevel(reading, limits[pageLimitKey(page, jet)]));
 }
 
-double ColumnLevel(double reading, double limit) {
+double columnLevel(double reading, double limit) {
     if (limit == 0) return 0;
     if (reading > 0 && reading <= 1) return 1;
     const double x = reading / (limit * 0.15 + limit) * 100 * OneOverThreePointThirtyThree;
@@ -137,31 +137,31 @@ double ColumnLevel(double reading, double limit) {
     return -1;
 }
 
-int32_t ColumnHalfPicture(int32_t level, ColumnHalf half) {
+int32_t columnHalfPicture(int32_t level, ColumnHalf half) {
     if (half == ColumnHalf::Lower) return level > SegmentsPerHalf ? SegmentsPerHalf : level;
     if (level > FullColumnLevel) return SegmentsPerHalf;
     if (level > SegmentsPerHalf) return level - SegmentsPerHalf;
     return 0;
 }
 
-double ColumnHalfState(HostValues& host, const InstrumentLimits& limits, int engine,
+double columnHalfState(HostValues& host, const InstrumentLimits& limits, int engine,
                        int currentPage, ColumnHalf half) {
-    if (!IsEngineSlot(engine) || EngineCount(host) < engine) return 0;
-    return ColumnHalfPicture(EngineLevel(host, limits, engine, currentPage), half);
+    if (!isEngineSlot(engine) || engineCount(host) < engine) return 0;
+    return columnHalfPicture(engineLevel(host, limits, engine, currentPage), half);
 }
 
-LampState LampForLevels(int32_t highest, int32_t lowest) {
+LampState lampForLevels(int32_t highest, int32_t lowest) {
     if (highest >= RedHighLevel || lowest <= RedLowLevel) return LampState::Red;
     if (highest >= YellowHighLevel || lowest <= YellowLowLevel) return LampState::Yellow;
     return LampState::Green;
 }
 
-LampState PageLampState(HostValues& host, const InstrumentLimits& limits, int page) {
+LampState pageLampState(HostValues& host, const InstrumentLimits& limits, int page) {
     int32_t levels[EngineSlotCount];
     for (int engine = 1; engine <= EngineSlotCount; ++engine) {
-        levels[engine - 1] = EngineLevel(host, limits, engine, page);
+        levels[engine - 1] = engineLevel(host, limits, engine, page);
     }
-    const int32_t counted = EngineCount(host);
+    const int32_t counted = engineCount(host);
     int32_t highest = 0;
     int32_t lowest = 0;
     if (counted >= 1 && counted <= EngineSlotCount) {
@@ -171,19 +171,19 @@ LampState PageLampState(HostValues& host, const InstrumentLimits& limits, int pa
             if (levels[i] < lowest) lowest = levels[i];
         }
     }
-    return LampForLevels(highest, lowest);
+    return lampForLevels(highest, lowest);
 }
 
-double PeakMarkerValue(HostValues& host, const InstrumentLimits& limits, int engine,
+double peakMarkerState(HostValues& host, const InstrumentLimits& limits, int engine,
                        int currentPage, PeakLevels& peaks) {
-    if (currentPage != ExhaustTemperaturePage || !IsEngineSlot(engine)) return ParkedMarker;
+    if (currentPage != ExhaustTemperaturePage || !isEngineSlot(engine)) return ParkedMarker;
     int32_t& peak = peaks.level[engine - 1];
-    const int32_t level = EngineLevel(host, limits, engine, ExhaustTemperaturePage);
+    const int32_t level = engineLevel(host, limits, engine, ExhaustTemperaturePage);
     if (level > peak) peak = level;
     return peak > FullColumnLevel ? FullColumnLevel : peak;
 }
 
-bool ResetPeakLevels(PeakLevels& peaks, int currentPage) {
+bool resetPeakLevels(PeakLevels& peaks, int currentPage) {
     if (currentPage != ExhaustTemperaturePage) return false;
     for (int32_t& level : peaks.level) level = 0;
     return true;

@@ -42,7 +42,7 @@ constexpr uint32_t EngineVariableIdStep = 35;
 constexpr uint32_t JetSpeedScaleMark = 65535;
 
 // Host variable id of a variable of engine 1 to 4: engine 1's id plus 35 per engine.
-constexpr uint32_t EngineVariableId(EngineVariable variable, int engine) {
+constexpr uint32_t engineVariableId(EngineVariable variable, int engine) {
     constexpr uint32_t engineOneIds[EngineVariableCount] = {135, 136, 137, 138, 144, 146,
                                                             147, 148, 150, 152, 154};
     return engineOneIds[static_cast<size_t>(variable)] +
@@ -62,26 +62,26 @@ protected:
 
 // Converts a host value to an integer toward zero. NaN gives 0 and values beyond the 32-bit
 // range saturate at its ends, so no host value can make the conversion undefined.
-int32_t TruncateToInt32(double value);
+int32_t truncateToInt32(double value);
 
 // Jet aircraft when engine 1's engine-speed scale truncates to 65535; the result applies to
 // every engine and to the page labels.
-bool IsJetAircraft(HostValues& host);
+bool isJetAircraft(HostValues& host);
 
 // The limit a page is scaled against for the aircraft kind (page 1 to 7).
-LimitKey PageLimitKey(int page, bool jetAircraft);
+LimitKey pageLimitKey(int page, bool jetAircraft);
 
 enum class ValueMode { Reading, Level };
 
 // The reading (truncated toward zero) or the column level of engine 1 to 4 on page 1 to 7.
 // An absent engine (engine count below its index), a page outside 1 to 7 and an engine index
 // outside 1 to 4 give 0.
-int32_t EngineValue(HostValues& host, const InstrumentLimits& limits, int engine, int page,
+int32_t engineValue(HostValues& host, const InstrumentLimits& limits, int engine, int page,
                     ValueMode mode);
 
 // The column level of reading v against limit F: 30 segments at 115 % of F, 26 at F. A limit
 // of 0 gives 0, a reading in (0, 1] gives 1, a reading of exactly 0 gives -1 (no segment).
-double ColumnLevel(double reading, double limit);
+double columnLevel(double reading, double limit);
 
 // Columns are drawn as two 15-segment halves stacked into one 30-segment bar.
 enum class ColumnHalf { Lower, Upper };
@@ -89,20 +89,20 @@ constexpr int32_t SegmentsPerHalf = 15;
 
 // Picture index of one half for a column level: the lower half shows segments 1 to 15 (a
 // negative level is passed through, which draws no picture), the upper half 16 to 30.
-int32_t ColumnHalfPicture(int32_t level, ColumnHalf half);
+int32_t columnHalfPicture(int32_t level, ColumnHalf half);
 
 // Update routine of a column half of engine 1 to 4 on the selected page.
-double ColumnHalfState(HostValues& host, const InstrumentLimits& limits, int engine,
+double columnHalfState(HostValues& host, const InstrumentLimits& limits, int engine,
                        int currentPage, ColumnHalf half);
 
 enum class LampState : int32_t { Green = 1, Yellow = 2, Red = 3 };
 
 // Lamp colour from the highest and lowest level of the counted engines.
-LampState LampForLevels(int32_t highest, int32_t lowest);
+LampState lampForLevels(int32_t highest, int32_t lowest);
 
 // Update routine of the status lamp of page 1 to 7: live whichever page is shown. Engines
 // beyond the engine count take no part; an engine count outside 1 to 4 turns the lamp red.
-LampState PageLampState(HostValues& host, const InstrumentLimits& limits, int page);
+LampState pageLampState(HostValues& host, const InstrumentLimits& limits, int page);
 
 // The highest exhaust-gas level seen per engine since the last reset.
 struct PeakLevels {
@@ -112,11 +112,11 @@ struct PeakLevels {
 // Marker value (segments) of the peak marker of engine 1 to 4. On the exhaust-gas page the
 // engine's peak level rises to its current level and the marker shows it, at most 30; on any
 // other page the marker is parked at -1 and the peak is kept.
-double PeakMarkerValue(HostValues& host, const InstrumentLimits& limits, int engine,
+double peakMarkerState(HostValues& host, const InstrumentLimits& limits, int engine,
                        int currentPage, PeakLevels& peaks);
 
 // Reset button: clears the four peak levels when the exhaust-gas page is shown, otherwise
 // leaves them. Returns whether it cleared them.
-bool ResetPeakLevels(PeakLevels& peaks, int currentPage);
+bool resetPeakLevels(PeakLevels& peaks, int currentPage);
 
 }  // namespace varimon

@@ -12,13 +12,13 @@ constexpr int32_t JetLabels = 2;
 
 }  // namespace
 
-int PageAfterButton(int currentPage, int page) { return currentPage == page ? NoPage : page; }
+int pageAfterButton(int currentPage, int page) { return currentPage == page ? NoPage : page; }
 
-int32_t PageLabelState(HostValues& host, int page, int currentPage) {
+int32_t pageLabelState(HostValues& host, int page, int currentPage) {
     if (page < 1 || page > PageCount) return 0;
     const int32_t selected = currentPage == page ? SelectedLabel : 0;
     if (page > LastKindDependentPage) return selected;
-    return selected + (IsJetAircraft(host) ? JetLabels : 0);
+    return selected + (isJetAircraft(host) ? JetLabels : 0);
 }
 
 }  // namespace varimon

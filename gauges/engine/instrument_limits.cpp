@@ -47,20 +47,20 @@ constexpr LimitKey MatchOrder[LimitKeyCount] = {
     LimitKey::ManifoldPressure,
 };
 
-constexpr bool TableInKeyOrder() {
+constexpr bool tableInKeyOrder() {
     for (size_t i = 0; i < LimitKeyCount; ++i) {
         if (static_cast<size_t>(LimitKeyTable[i].key) != i) return false;
     }
     return true;
 }
-static_assert(TableInKeyOrder(), "limit table rows follow LimitKey");
+static_assert(tableInKeyOrder(), "limit table rows follow LimitKey");
 
 constexpr char EndOfFileByte = 0x1A;
 
 // Characters that end a key or a value (the end of the piece ends both too).
-bool EndsField(char c) { return c == '*' || c == ' ' || c == '\n' || c == '\0'; }
+bool endsField(char c) { return c == '*' || c == ' ' || c == '\n' || c == '\0'; }
 
-bool IsLeadingBlank(char c) {
+bool isLeadingBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
@@ -75,28 +75,28 @@ struct Field {
     std::string_view view() const { return {text, length}; }
 };
 
-bool BeginsWith(std::string_view text, const char* prefix) {
+bool beginsWith(std::string_view text, const char* prefix) {
     const size_t prefixLength = std::strlen(prefix);
     return text.size() >= prefixLength && text.compare(0, prefixLength, prefix) == 0;
 }
 
 }  // namespace
 
-const char* LimitKeyName(LimitKey key) { return LimitKeyTable[static_cast<size_t>(key)].name; }
+const char* limitKeyName(LimitKey key) { return LimitKeyTable[static_cast<size_t>(key)].name; }
 
-void SetDefaultLimits(InstrumentLimits& limits) {
+void setDefaultLimits(InstrumentLimits& limits) {
     for (const LimitKeyEntry& entry : LimitKeyTable) limits[entry.key] = entry.defaultValue;
 }
 
-void ScaleLimits(InstrumentLimits& limits) {
+void scaleLimits(InstrumentLimits& limits) {
     limits[LimitKey::PropellerSpeed] *= 0.1;
     limits[LimitKey::PropellerExhaustTemperature] *= 0.01;
     limits[LimitKey::ManifoldPressure] *= 10;
 }
 
-int32_t ParseLimitValue(std::string_view text) {
+int32_t parseLimitValue(std::string_view text) {
     size_t at = 0;
-    while (at < text.size() && IsLeadingBlank(text[at])) ++at;
+    while (at < text.size() && isLeadingBlank(text[at])) ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
         negative = text[at] == '-';
@@ -114,12 +114,12 @@ int32_t ParseLimitValue(std::string_view text) {
                                                           : static_cast<int32_t>(-accumulated);
 }
 
-void ApplyLimitsPiece(InstrumentLimits& limits, std::string_view piece) {
+void applyLimitsPiece(InstrumentLimits& limits, std::string_view piece) {
     Field key;
     Field value;
     bool inValue = false;
     for (char c : piece) {
-        if (EndsField(c)) break;
+        if (endsField(c)) break;
         if (c == '=') {
             inValue = true;  // ends the key; further equals signs in the value are skipped
             continue;
@@ -128,9 +128,9 @@ void ApplyLimitsPiece(InstrumentLimits& limits, std::string_view piece) {
     }
     if (key.length == 0) return;
 
-    const double parsed = ParseLimitValue(value.view());
+    const double parsed = parseLimitValue(value.view());
     for (LimitKey candidate : MatchOrder) {
-        if (BeginsWith(key.view(), LimitKeyName(candidate))) limits[candidate] = parsed;
+        if (beginsWith(key.view(), limitKeyName(candidate))) limits[candidate] = parsed;
     }
 }
 
@@ -140,7 +140,7 @@ void LimitsTextReader::putCharacter(char c) {
 }
 
 void LimitsTextReader::endPiece() {
-    ApplyLimitsPiece(limits_, std::string_view(piece_, pieceLength_));
+    applyLimitsPiece(limits_, std::string_view(piece_, pieceLength_));
     pieceLength_ = 0;
 }
 
@@ -175,13 +175,13 @@ void LimitsTextReader::finish() {
     ended_ = true;
 }
 
-void ApplyLimitsFileText(InstrumentLimits& limits, std::string_view fileBytes) {
+void applyLimitsFileText(InstrumentLimits& limits, std::string_view fileBytes) {
     LimitsTextReader reader(limits);
     reader.feed(fileBytes.data(), fileBytes.size());
     reader.finish();
 }
 
-LimitsFilePath BuildLimitsFilePath(const char* directory, uint32_t directoryResult) {
+LimitsFilePath buildLimitsFilePath(const char* directory, uint32_t directoryResult) {
     LimitsFilePath path{};
     size_t length = 0;
     if (directory != nullptr && directoryResult > 0 && directoryResult < CurrentDirectoryCapacity) {

@@ -43,14 +43,14 @@ struct InstrumentLimits {
 };
 
 // The name of a key as written in the limits file.
-const char* LimitKeyName(LimitKey key);
+const char* limitKeyName(LimitKey key);
 
 // Stores the thirteen built-in defaults (before unit conversion).
-void SetDefaultLimits(InstrumentLimits& limits);
+void setDefaultLimits(InstrumentLimits& limits);
 
 // Converts the three keys entered in handier units: rpm_prop x 0.1, egt_prop x 0.01, mp x 10.
 // Applied exactly once per install, after the file, so defaults and file values scale alike.
-void ScaleLimits(InstrumentLimits& limits);
+void scaleLimits(InstrumentLimits& limits);
 
 // Longest piece of the file parsed as one line, and the size of its key and value fields.
 constexpr size_t LimitsPieceLength = 19;
@@ -58,12 +58,12 @@ constexpr size_t LimitsPieceLength = 19;
 // Parses one piece of the file ("key=value", a comment, or anything else) and assigns the value
 // to every limit whose name the key begins with. The piece ends at its length, at a line feed
 // or at a NUL character. Key and value fields keep at most LimitsPieceLength characters.
-void ApplyLimitsPiece(InstrumentLimits& limits, std::string_view piece);
+void applyLimitsPiece(InstrumentLimits& limits, std::string_view piece);
 
 // Reads a value text as a decimal integer: leading tabs, vertical tabs, form feeds, carriage
 // returns (and spaces, line feeds) skipped, an optional sign, then digits up to the first
 // non-digit. No digits give 0. Values beyond the 32-bit range saturate at its ends.
-int32_t ParseLimitValue(std::string_view text);
+int32_t parseLimitValue(std::string_view text);
 
 // Feeds the raw bytes of a limits file, in chunks of any size, through the text-mode rules and
 // the piece cutting, applying each piece to the limits as it completes.
@@ -91,7 +91,7 @@ private:
 };
 
 // Applies a whole file held in memory (feed and finish in one call).
-void ApplyLimitsFileText(InstrumentLimits& limits, std::string_view fileBytes);
+void applyLimitsFileText(InstrumentLimits& limits, std::string_view fileBytes);
 
 // The file's path: the current directory followed by "\Gauges\drelvarimon.ini".
 //
@@ -111,6 +111,6 @@ constexpr size_t LimitsFilePathCapacity = CurrentDirectoryCapacity - 1 + sizeof(
 struct LimitsFilePath {
     char text[LimitsFilePathCapacity];
 };
-LimitsFilePath BuildLimitsFilePath(const char* directory, uint32_t directoryResult);
+LimitsFilePath buildLimitsFilePath(const char* directory, uint32_t directoryResult);
 
 }  // namespace varimon

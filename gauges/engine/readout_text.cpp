@@ -2,15 +2,15 @@
 
 namespace varimon {
 
-int32_t ReadoutValue(int32_t reading) {
+int32_t readoutValue(int32_t reading) {
     if (reading > ReadoutHighest) return ReadoutHighest;
     if (reading < ReadoutLowest) return ReadoutLowest;
     return reading;
 }
 
-void FormatReadout(int32_t value, char* text, size_t capacity) {
+void formatReadout(int32_t value, char* text, size_t capacity) {
     if (text == nullptr || capacity == 0) return;
-    const int32_t shown = ReadoutValue(value);
+    const int32_t shown = readoutValue(value);
     int32_t magnitude = shown < 0 ? -shown : shown;
 
     // Fill the field from the right: digits, then the sign, then spaces.
@@ -28,11 +28,11 @@ void FormatReadout(int32_t value, char* text, size_t capacity) {
     text[written] = '\0';
 }
 
-double ReadoutText(HostValues& host, const InstrumentLimits& limits, int engine, int currentPage,
+double readoutText(HostValues& host, const InstrumentLimits& limits, int engine, int currentPage,
                    char* text, size_t capacity) {
     const int32_t shown =
-        ReadoutValue(EngineValue(host, limits, engine, currentPage, ValueMode::Reading));
-    FormatReadout(shown, text, capacity);
+        readoutValue(engineValue(host, limits, engine, currentPage, ValueMode::Reading));
+    formatReadout(shown, text, capacity);
     return shown;
 }
 

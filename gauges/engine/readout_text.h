@@ -16,16 +16,16 @@ constexpr int32_t ReadoutHighest = 999;
 constexpr int32_t ReadoutLowest = -99;
 
 // The reading shown for a truncated engine reading: clamped to -99 .. 999.
-int32_t ReadoutValue(int32_t reading);
+int32_t readoutValue(int32_t reading);
 
 // Writes the value right-aligned in three characters with leading spaces ("  0", " 42",
 // "999", "-42"), like "%3lu" for 0 to 999. Writes at most `capacity` bytes, always ending the
-// text with a terminator when capacity is not 0; the value is clamped as in ReadoutValue.
-void FormatReadout(int32_t value, char* text, size_t capacity);
+// text with a terminator when capacity is not 0; the value is clamped as in readoutValue.
+void formatReadout(int32_t value, char* text, size_t capacity);
 
 // Text routine of the readout of engine 1 to 4: formats the engine's reading on the selected
 // page into `text` (the host's buffer of `capacity` bytes) and returns the value shown.
-double ReadoutText(HostValues& host, const InstrumentLimits& limits, int engine, int currentPage,
+double readoutText(HostValues& host, const InstrumentLimits& limits, int engine, int currentPage,
                    char* text, size_t capacity);
 
 }  // namespace varimon

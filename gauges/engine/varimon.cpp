@@ -10,9 +10,7 @@
 #include "standard_routines.h"
 #include "varimon_gauge.h"
 
-using varimon::ColumnHalf;
-using varimon::EngineSlotCount;
-
+namespace varimon {
 namespace {
 
 extern const GaugeFrame varimonFrame;
@@ -26,7 +24,7 @@ constexpr uint32_t PeakMarkerId = 105;
 constexpr uint32_t ColumnHalfId = 110;
 constexpr uint32_t LampId = 410;
 constexpr uint32_t ResetLabelId = 350;
-constexpr uint32_t LabelIds[varimon::PageCount] = {280, 290, 300, 310, 320, 330, 340};
+constexpr uint32_t LabelIds[PageCount] = {280, 290, 300, 310, 320, 330, 340};
 
 constexpr uint32_t BackgroundFlags = ImageTransparent;
 constexpr uint32_t ElementFlags = ImageTransparent | ImageDrawOption2 | ImageDrawOption4;
@@ -150,7 +148,7 @@ SliderElement engineFourMarker = peakMarker<4>(engineFourChildren);
 extern StringElement readouts[EngineSlotCount];
 
 template <int Engine>
-double PANEL_CALL readoutText(uint32_t /*hostArg0*/, uint32_t /*hostArg1*/) {
+double PANEL_CALL onReadoutText(uint32_t /*hostArg0*/, uint32_t /*hostArg1*/) {
     return showReadout(Engine, readouts[Engine - 1]);
 }
 
@@ -159,13 +157,12 @@ constexpr uint32_t ReadoutGrey = 0x005C5C5C;
 constexpr uint32_t CentredOneLine = 0x25;
 
 constexpr StringStyle ReadoutStyle = {
-    32,  19, varimon::ReadoutCharacters, "Courier New", ReadoutGreen, ReadoutGrey, CentredOneLine,
-    400, 1};
+    32, 19, ReadoutCharacters, "Courier New", ReadoutGreen, ReadoutGrey, CentredOneLine, 400, 1};
 
 template <int Engine>
 constexpr StringElement readout() {
     return stringElement(columnX(Engine) + 1, ReadoutY, gauge, nullptr, engineFailures,
-                         ElementFlags, ReadoutStyle, &readoutText<Engine>);
+                         ElementFlags, ReadoutStyle, &onReadoutText<Engine>);
 }
 
 StringElement readouts[EngineSlotCount] = {readout<1>(), readout<2>(), readout<3>(), readout<4>()};
@@ -198,5 +195,6 @@ GaugeHeader610 varimonGauge = {
 const GaugeFrame varimonFrame = {gauge, mouseList, &installLimitsAndVariables, nullptr};
 
 }  // namespace
+}  // namespace varimon
 
-LinkageRecord Linkage = singleGaugeLinkage(gauge);
+LinkageRecord Linkage = singleGaugeLinkage(varimon::gauge);

@@ -2,13 +2,11 @@
 
 #include "element_data.h"
 
-using varimon::EngineSlotCount;
-using varimon::EngineVariable;
-using varimon::EngineVariableCount;
+namespace varimon {
 
-int currentPage = varimon::NoPage;
-varimon::PeakLevels peakLevels = {};
-varimon::InstrumentLimits instrumentLimits = {};
+int currentPage = NoPage;
+PeakLevels peakLevels = {};
+InstrumentLimits instrumentLimits = {};
 
 namespace {
 
@@ -19,11 +17,11 @@ struct EngineVariables {
 };
 
 constexpr EngineVariables makeEngineVariables() {
-    EngineVariables table{hostVariable(varimon::EngineCountVariableId), {}};
+    EngineVariables table{hostVariable(EngineCountVariableId), {}};
     for (int engine = 1; engine <= EngineSlotCount; ++engine) {
         for (size_t variable = 0; variable < EngineVariableCount; ++variable) {
-            table.engine[engine - 1][variable] = hostVariable(
-                varimon::EngineVariableId(static_cast<EngineVariable>(variable), engine));
+            table.engine[engine - 1][variable] =
+                hostVariable(engineVariableId(static_cast<EngineVariable>(variable), engine));
         }
     }
     return table;
@@ -47,16 +45,16 @@ double BoundHostValues::engineVariable(EngineVariable variable, int engine) {
     return lookUp(engineVariables.engine[engine - 1][static_cast<size_t>(variable)]);
 }
 
-int readLimitsFile(varimon::InstrumentLimits& limits) {
-    char directory[varimon::CurrentDirectoryCapacity] = "X:\\";
+int readLimitsFile(InstrumentLimits& limits) {
+    char directory[CurrentDirectoryCapacity] = "X:\\";
     const DWORD result = GetCurrentDirectoryA(sizeof directory, directory);
-    const varimon::LimitsFilePath path = varimon::BuildLimitsFilePath(directory, result);
+    const LimitsFilePath path = buildLimitsFilePath(directory, result);
 
     // Read as raw bytes: the reader applies the text-mode rules (CR LF, byte 0x1A) itself.
     HANDLE file = CreateFileA(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
-    varimon::LimitsTextReader reader(limits);
+    LimitsTextReader reader(limits);
     char chunk[FileChunkBytes];
     DWORD got = 0;
     while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
@@ -68,22 +66,24 @@ int readLimitsFile(varimon::InstrumentLimits& limits) {
 }
 
 void installLimitsAndVariables() {
-    varimon::SetDefaultLimits(instrumentLimits);
+    setDefaultLimits(instrumentLimits);
     panel().InitializeVariable(&engineVariables.engineCount);
     for (auto& engine : engineVariables.engine) {
         for (HostVariable& variable : engine) panel().InitializeVariable(&variable);
     }
     readLimitsFile(instrumentLimits);
-    varimon::ScaleLimits(instrumentLimits);
+    scaleLimits(instrumentLimits);
 }
 
 double showReadout(int engine, StringElement& readout) {
     BoundHostValues host;
-    return varimon::ReadoutText(host, instrumentLimits, engine, currentPage, readout.text,
-                                readout.charCount + 1);
+    return readoutText(host, instrumentLimits, engine, currentPage, readout.text,
+                       readout.charCount + 1);
 }
 
 uint32_t PANEL_CALL onResetButton(MousePoint* /*point*/, uint32_t /*eventFlags*/) {
-    varimon::ResetPeakLevels(peakLevels, currentPage);
+    resetPeakLevels(peakLevels, currentPage);
     return 1;
 }
+
+}  // namespace varimon

@@ -13,7 +13,7 @@ class TableHostValues final : public varimon::HostValues {
 public:
     double engineCount() override { return 4; }
     double engineVariable(varimon::EngineVariable variable, int engine) override {
-        const uint32_t id = varimon::EngineVariableId(variable, engine);
+        const uint32_t id = varimon::engineVariableId(variable, engine);
         return variable == varimon::EngineVariable::SpeedScale ? 16384 : id * 37.0 + tick_;
     }
     void advance() { tick_ += 1; }
@@ -26,8 +26,8 @@ private:
 
 int main() {
     varimon::InstrumentLimits limits;
-    varimon::SetDefaultLimits(limits);
-    varimon::ScaleLimits(limits);
+    varimon::setDefaultLimits(limits);
+    varimon::scaleLimits(limits);
     varimon::PeakLevels peaks{};
     TableHostValues host;
     char text[4];
@@ -40,14 +40,14 @@ int main() {
         host.advance();
         for (int engine = 1; engine <= varimon::EngineSlotCount; ++engine) {
             sink +=
-                varimon::ColumnHalfState(host, limits, engine, page, varimon::ColumnHalf::Lower);
+                varimon::columnHalfState(host, limits, engine, page, varimon::ColumnHalf::Lower);
             sink +=
-                varimon::ColumnHalfState(host, limits, engine, page, varimon::ColumnHalf::Upper);
-            sink += varimon::PeakMarkerValue(host, limits, engine, page, peaks);
-            sink += varimon::ReadoutText(host, limits, engine, page, text, sizeof text);
+                varimon::columnHalfState(host, limits, engine, page, varimon::ColumnHalf::Upper);
+            sink += varimon::peakMarkerState(host, limits, engine, page, peaks);
+            sink += varimon::readoutText(host, limits, engine, page, text, sizeof text);
         }
         for (int lamp = 1; lamp <= varimon::PageCount; ++lamp) {
-            sink += static_cast<double>(varimon::PageLampState(host, limits, lamp));
+            sink += static_cast<double>(varimon::pageLampState(host, limits, lamp));
         }
     }
     const double seconds =

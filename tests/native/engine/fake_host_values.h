@@ -17,7 +17,7 @@ public:
 
     double engineCount() override { return refresh(varimon::EngineCountVariableId); }
     double engineVariable(varimon::EngineVariable variable, int engine) override {
-        return refresh(varimon::EngineVariableId(variable, engine));
+        return refresh(varimon::engineVariableId(variable, engine));
     }
 
     // Ids refreshed since the last clear, in order.

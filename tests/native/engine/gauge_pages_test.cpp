@@ -18,7 +18,7 @@ TEST(PageButtons, SelectDeselectAndSwitch) {
         {7, 1, 1}, {1, 7, 7}, {7, 7, 0}, {0, 1, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(varimon::PageAfterButton(c.current, c.button), c.after)
+        EXPECT_EQ(varimon::pageAfterButton(c.current, c.button), c.after)
             << "page " << c.current << ", button " << c.button;
     }
 }
@@ -52,7 +52,7 @@ TEST(PageLabels, PictureIndexFromSelectionAndAircraftKind) {
     for (const auto& c : cases) {
         FakeHostValues host;
         host.set(154, c.engineOneScale).set(189, 65535);  // only engine 1 decides the kind
-        EXPECT_EQ(varimon::PageLabelState(host, c.page, c.current), c.index)
+        EXPECT_EQ(varimon::pageLabelState(host, c.page, c.current), c.index)
             << "label " << c.page << ", page " << c.current << ", scale " << c.engineOneScale;
         const bool kindDependent = c.page >= 1 && c.page <= 4;
         EXPECT_EQ(host.refreshed(),

@@ -9,7 +9,7 @@
 #include <string_view>
 
 using namespace std::string_literals;
-using varimon::ApplyLimitsFileText;
+using varimon::applyLimitsFileText;
 using varimon::InstrumentLimits;
 using varimon::LimitKey;
 using varimon::LimitKeyCount;
@@ -17,11 +17,11 @@ using varimon::LimitKeyCount;
 namespace {
 
 // The limits an install leaves: defaults, then the file, then the unit conversions.
-InstrumentLimits InstallWithFile(std::string_view fileBytes) {
+InstrumentLimits installWithFile(std::string_view fileBytes) {
     InstrumentLimits limits;
-    varimon::SetDefaultLimits(limits);
-    ApplyLimitsFileText(limits, fileBytes);
-    varimon::ScaleLimits(limits);
+    varimon::setDefaultLimits(limits);
+    applyLimitsFileText(limits, fileBytes);
+    varimon::scaleLimits(limits);
     return limits;
 }
 
@@ -29,14 +29,14 @@ InstrumentLimits InstallWithFile(std::string_view fileBytes) {
 const double ScaledDefaults[LimitKeyCount] = {280, 320, 500, 18,  250, 100, 16,
                                               100, 100, 3,   630, 118, 800};
 
-void ExpectLimits(const InstrumentLimits& limits, const std::map<LimitKey, double>& changed,
+void expectLimits(const InstrumentLimits& limits, const std::map<LimitKey, double>& changed,
                   const std::string& context) {
     for (size_t i = 0; i < LimitKeyCount; ++i) {
         const auto key = static_cast<LimitKey>(i);
         const auto found = changed.find(key);
         const double expected = found == changed.end() ? ScaledDefaults[i] : found->second;
         EXPECT_DOUBLE_EQ(limits[key], expected)
-            << "key " << varimon::LimitKeyName(key) << " after file |" << context << "|";
+            << "key " << varimon::limitKeyName(key) << " after file |" << context << "|";
     }
 }
 
@@ -44,9 +44,9 @@ void ExpectLimits(const InstrumentLimits& limits, const std::map<LimitKey, doubl
 
 TEST(InstrumentLimits, DefaultsAfterInstallWithoutFile) {
     InstrumentLimits limits;
-    varimon::SetDefaultLimits(limits);
-    varimon::ScaleLimits(limits);
-    ExpectLimits(limits, {}, "(no file)");
+    varimon::setDefaultLimits(limits);
+    varimon::scaleLimits(limits);
+    expectLimits(limits, {}, "(no file)");
 }
 
 TEST(InstrumentLimits, KeyNamesFollowTheTable) {
@@ -54,7 +54,7 @@ TEST(InstrumentLimits, KeyNamesFollowTheTable) {
                                               "oilpress", "egt_prop",  "n2",     "n1", "hydlpress",
                                               "ffp",      "oiltemp_c", "egt_jet"};
     for (size_t i = 0; i < LimitKeyCount; ++i) {
-        EXPECT_STREQ(varimon::LimitKeyName(static_cast<LimitKey>(i)), names[i]);
+        EXPECT_STREQ(varimon::limitKeyName(static_cast<LimitKey>(i)), names[i]);
     }
 }
 
@@ -84,7 +84,7 @@ class LimitsFileCases : public testing::TestWithParam<FileCase> {};
 
 TEST_P(LimitsFileCases, SetsTheNamedLimits) {
     const FileCase& c = GetParam();
-    ExpectLimits(InstallWithFile(c.file), c.changed, c.file);
+    expectLimits(installWithFile(c.file), c.changed, c.file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +163,7 @@ TEST(InstrumentLimits, ExactNineteenCharacterLineIsOnePieceAndItsLineFeedAnother
     // "oiltemp_celsius=120" is exactly 19 characters: the line feed after it forms a piece of
     // its own, which sets nothing, and the next line is read normally.
     ASSERT_EQ(std::strlen("oiltemp_celsius=120"), varimon::LimitsPieceLength);
-    ExpectLimits(InstallWithFile("oiltemp_celsius=120\ncht=450\n"),
+    expectLimits(installWithFile("oiltemp_celsius=120\ncht=450\n"),
                  {{LimitKey::OilTemperatureCelsius, 120}, {LimitKey::CylinderHeadTemperature, 450}},
                  "19-character line");
 }
@@ -172,10 +172,10 @@ TEST(InstrumentLimits, SecondInstallGivesTheSameLimits) {
     const std::string file = "rpm_prop=2700\negt_prop=1450\nmp=30\n";
     InstrumentLimits limits;
     for (int install = 0; install < 2; ++install) {
-        varimon::SetDefaultLimits(limits);
-        ApplyLimitsFileText(limits, file);
-        varimon::ScaleLimits(limits);
-        ExpectLimits(limits,
+        varimon::setDefaultLimits(limits);
+        applyLimitsFileText(limits, file);
+        varimon::scaleLimits(limits);
+        expectLimits(limits,
                      {{LimitKey::PropellerSpeed, 270},
                       {LimitKey::PropellerExhaustTemperature, 14.5},
                       {LimitKey::ManifoldPressure, 300}},
@@ -189,8 +189,8 @@ TEST(InstrumentLimits, ChunkBoundariesDoNotChangeTheResult) {
     const std::string file =
         "cht=450\r\nrpm_prop=2700      mp=30\r\nffp=700\r\r\n* comment\nff=17\rx\r\n\x1a"
         "n1=5\n";
-    const InstrumentLimits whole = InstallWithFile(file);
-    ExpectLimits(whole,
+    const InstrumentLimits whole = installWithFile(file);
+    expectLimits(whole,
                  {{LimitKey::CylinderHeadTemperature, 450},
                   {LimitKey::PropellerSpeed, 270},
                   {LimitKey::ManifoldPressure, 300},
@@ -199,12 +199,12 @@ TEST(InstrumentLimits, ChunkBoundariesDoNotChangeTheResult) {
                  "whole file");
     for (size_t split = 0; split <= file.size(); ++split) {
         InstrumentLimits limits;
-        varimon::SetDefaultLimits(limits);
+        varimon::setDefaultLimits(limits);
         varimon::LimitsTextReader reader(limits);
         reader.feed(file.data(), split);
         reader.feed(file.data() + split, file.size() - split);
         reader.finish();
-        varimon::ScaleLimits(limits);
+        varimon::scaleLimits(limits);
         for (size_t i = 0; i < LimitKeyCount; ++i) {
             EXPECT_DOUBLE_EQ(limits.value[i], whole.value[i]) << "split at " << split;
         }
@@ -213,7 +213,7 @@ TEST(InstrumentLimits, ChunkBoundariesDoNotChangeTheResult) {
 
 TEST(InstrumentLimits, FeedReportsTheEndOfFileByte) {
     InstrumentLimits limits;
-    varimon::SetDefaultLimits(limits);
+    varimon::setDefaultLimits(limits);
     varimon::LimitsTextReader reader(limits);
     EXPECT_TRUE(reader.feed("cht=450\n", 8));
     EXPECT_FALSE(
@@ -229,10 +229,10 @@ TEST(InstrumentLimits, PieceParserBoundsItsFields) {
     // A piece handed in directly may be longer than the reader ever cuts; the key and value
     // keep their first 19 characters.
     InstrumentLimits limits;
-    varimon::SetDefaultLimits(limits);
-    varimon::ApplyLimitsPiece(limits, "cht=" + std::string(40, '7'));
+    varimon::setDefaultLimits(limits);
+    varimon::applyLimitsPiece(limits, "cht=" + std::string(40, '7'));
     EXPECT_DOUBLE_EQ(limits[LimitKey::CylinderHeadTemperature], 2147483647.0);
-    varimon::ApplyLimitsPiece(limits, "mp" + std::string(40, 'x') + "=12");
+    varimon::applyLimitsPiece(limits, "mp" + std::string(40, 'x') + "=12");
     EXPECT_DOUBLE_EQ(limits[LimitKey::ManifoldPressure], 12);
 }
 
@@ -261,7 +261,7 @@ TEST(InstrumentLimits, ValueTextReadsAsDecimalInteger) {
         {"99999999999999999999", 2147483647},
     };
     for (const ValueCase& c : cases) {
-        EXPECT_EQ(varimon::ParseLimitValue(c.text), c.expected) << "value |" << c.text << "|";
+        EXPECT_EQ(varimon::parseLimitValue(c.text), c.expected) << "value |" << c.text << "|";
     }
 }
 
@@ -284,7 +284,7 @@ TEST(InstrumentLimits, FilePathFollowsTheCurrentDirectory) {
         {"C:\\Sim", 40, "C:\\Sim\\Gauges\\drelvarimon.ini"},
     };
     for (const PathCase& c : cases) {
-        EXPECT_STREQ(varimon::BuildLimitsFilePath(c.directory, c.result).text, c.expected)
+        EXPECT_STREQ(varimon::buildLimitsFilePath(c.directory, c.result).text, c.expected)
             << (c.directory ? c.directory : "(null)") << " / " << c.result;
     }
 }
@@ -297,14 +297,14 @@ TEST(InstrumentLimits, FilePathTakesDirectoriesUpToAFullWindowsPath) {
     for (size_t length : {3u, 64u, 65u, 100u, 258u, 259u}) {
         const std::string directory = "C:\\" + std::string(length - 3, 'D');
         const auto path =
-            varimon::BuildLimitsFilePath(directory.c_str(), static_cast<uint32_t>(length));
+            varimon::buildLimitsFilePath(directory.c_str(), static_cast<uint32_t>(length));
         EXPECT_EQ(std::string(path.text), directory + "\\Gauges\\drelvarimon.ini")
             << "length " << length;
         EXPECT_LT(std::strlen(path.text), sizeof path.text);
     }
     for (size_t length : {260u, 261u, 1000u, 32767u}) {
         char filled[varimon::CurrentDirectoryCapacity] = "X:\\";
-        EXPECT_STREQ(varimon::BuildLimitsFilePath(filled, static_cast<uint32_t>(length + 1)).text,
+        EXPECT_STREQ(varimon::buildLimitsFilePath(filled, static_cast<uint32_t>(length + 1)).text,
                      "X:\\\\Gauges\\drelvarimon.ini")
             << "length " << length;
     }

@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t length = size - 1;
 
     varimon::InstrumentLimits whole;
-    varimon::SetDefaultLimits(whole);
-    varimon::ApplyLimitsFileText(whole, std::string_view(text, length));
+    varimon::setDefaultLimits(whole);
+    varimon::applyLimitsFileText(whole, std::string_view(text, length));
 
     varimon::InstrumentLimits cut;
-    varimon::SetDefaultLimits(cut);
+    varimon::setDefaultLimits(cut);
     varimon::LimitsTextReader reader(cut);
     const size_t first = split < length ? split : length;
     reader.feed(text, first);
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(directory, text, copied);
     directory[copied] = '\0';
     const uint32_t reported = static_cast<uint32_t>(split * 3);  // 0 to 762: fitting and not
-    const varimon::LimitsFilePath path = varimon::BuildLimitsFilePath(directory, reported);
+    const varimon::LimitsFilePath path = varimon::buildLimitsFilePath(directory, reported);
     if (std::memchr(path.text, '\0', sizeof path.text) == nullptr) std::abort();
 
     for (size_t i = 0; i < varimon::LimitKeyCount; ++i) {

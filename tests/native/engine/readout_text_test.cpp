@@ -9,10 +9,10 @@
 
 namespace {
 
-varimon::InstrumentLimits DefaultLimits() {
+varimon::InstrumentLimits defaultLimits() {
     varimon::InstrumentLimits limits;
-    varimon::SetDefaultLimits(limits);
-    varimon::ScaleLimits(limits);
+    varimon::setDefaultLimits(limits);
+    varimon::scaleLimits(limits);
     return limits;
 }
 
@@ -30,7 +30,7 @@ TEST(Readouts, ThreeCharactersRightAligned) {
     for (const auto& c : cases) {
         char text[8];
         std::memset(text, '#', sizeof text);
-        varimon::FormatReadout(c.value, text, 4);
+        varimon::formatReadout(c.value, text, 4);
         EXPECT_STREQ(text, c.text) << c.value;
         EXPECT_EQ(text[4], '#') << "wrote past the text for " << c.value;
     }
@@ -44,20 +44,20 @@ TEST(Readouts, NeverWritePastTheBuffer) {
     for (const auto& c : cases) {
         char text[8];
         std::memset(text, '#', sizeof text);
-        varimon::FormatReadout(42, text, c.capacity);
+        varimon::formatReadout(42, text, c.capacity);
         EXPECT_STREQ(text, c.text) << "capacity " << c.capacity;
         for (size_t i = c.capacity; i < sizeof text; ++i) {
             EXPECT_EQ(text[i], '#') << "capacity " << c.capacity << " byte " << i;
         }
     }
     char untouched = '#';
-    varimon::FormatReadout(42, &untouched, 0);
+    varimon::formatReadout(42, &untouched, 0);
     EXPECT_EQ(untouched, '#');
-    varimon::FormatReadout(42, nullptr, 4);  // no buffer: nothing to write
+    varimon::formatReadout(42, nullptr, 4);  // no buffer: nothing to write
 }
 
 TEST(Readouts, ShowTheSelectedPagesReadingTruncated) {
-    const varimon::InstrumentLimits limits = DefaultLimits();
+    const varimon::InstrumentLimits limits = defaultLimits();
     FakeHostValues host;
     // Two propeller engines; oil pressure 42.9 on engine 1, 1000 on engine 2.
     host.set(267, 2).set(154, 16384).set(148, 42.9 * 298).set(183, 1000 * 298.0);
@@ -75,7 +75,7 @@ TEST(Readouts, ShowTheSelectedPagesReadingTruncated) {
     };
     for (const auto& c : cases) {
         char text[4] = {'#', '#', '#', '#'};
-        EXPECT_EQ(varimon::ReadoutText(host, limits, c.engine, c.page, text, sizeof text),
+        EXPECT_EQ(varimon::readoutText(host, limits, c.engine, c.page, text, sizeof text),
                   c.returned)
             << "engine " << c.engine << " page " << c.page;
         EXPECT_STREQ(text, c.text) << "engine " << c.engine << " page " << c.page;
@@ -87,9 +87,9 @@ TEST(Readouts, NegativeReadingsStayWithinThreeCharacters) {
     // Jet oil temperature far below freezing: about -33.5 degrees, then about -167.
     host.set(267, 1).set(154, 65535).set(147, -4000);
     char text[4];
-    EXPECT_EQ(varimon::ReadoutText(host, DefaultLimits(), 1, 5, text, sizeof text), -33);
+    EXPECT_EQ(varimon::readoutText(host, defaultLimits(), 1, 5, text, sizeof text), -33);
     EXPECT_STREQ(text, "-33");
     host.set(147, -20000);
-    EXPECT_EQ(varimon::ReadoutText(host, DefaultLimits(), 1, 5, text, sizeof text), -99);
+    EXPECT_EQ(varimon::readoutText(host, defaultLimits(), 1, 5, text, sizeof text), -99);
     EXPECT_STREQ(text, "-99");
 }

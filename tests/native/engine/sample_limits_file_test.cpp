@@ -25,13 +25,13 @@ TEST(SampleLimitsFile, SetsEveryKeyToItsDefault) {
     // Start from a value no key has, so that every limit must come from the file itself.
     varimon::InstrumentLimits fromFile;
     for (double& limit : fromFile.value) limit = -12345;
-    varimon::ApplyLimitsFileText(fromFile, text);
+    varimon::applyLimitsFileText(fromFile, text);
 
     varimon::InstrumentLimits defaults;
-    varimon::SetDefaultLimits(defaults);
+    varimon::setDefaultLimits(defaults);
     for (size_t i = 0; i < varimon::LimitKeyCount; ++i) {
         EXPECT_EQ(fromFile.value[i], defaults.value[i])
-            << varimon::LimitKeyName(static_cast<varimon::LimitKey>(i));
+            << varimon::limitKeyName(static_cast<varimon::LimitKey>(i));
     }
 }
 
