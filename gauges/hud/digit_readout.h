@@ -2,14 +2,15 @@
 // and, chained below it one element per level, the set-1 icons from the ones place up (the
 // vertical-speed readout's sign last), then the set-2 icons the same way. Each readout states
 // only what is its own in a Readout type:
-//   static constexpr const char* gaugeName;   static constexpr uint32_t tooltipId;
-//   static constexpr uint32_t sourceVarId;    static constexpr int digits;
-//   static constexpr uint32_t digitIds[2];    // first digit picture of set 1 and of set 2
-//   static constexpr bool hasSign;            static constexpr uint32_t signIds[2];
-//   static constexpr const DigitDisplay& display;
+//   static constexpr const char* GaugeName;   static constexpr uint32_t TooltipId;
+//   static constexpr uint32_t SourceVarId;    static constexpr int Digits;
+//   static constexpr uint32_t DigitIds[2];    // first digit picture of set 1 and of set 2
+//   static constexpr bool HasSign;            static constexpr uint32_t SignIds[2];
+//   static constexpr const DigitDisplay& Display;
 //   static double reading(const HostVariable& source);
-// and its module says `LinkageRecord Linkage = digitReadoutLinkage<Readout>();`. The records are
-// constant data: every pointer in them is the address of another record.
+// (a readout without a sign takes the last three from UnsignedReadout) and its module says
+// `LinkageRecord Linkage = hud::digitReadoutLinkage<Readout>();`. The records are constant data:
+// every pointer in them is the address of another record.
 #pragma once
 
 #include <cstddef>
@@ -18,9 +19,18 @@
 #include "hud_gauge.h"
 #include "standard_routines.h"
 
+namespace hud {
+
+// The pictures of a readout without a sign: the digits of set 1 from 0x2000, of set 2 from 0x3000.
+struct UnsignedReadout {
+    static constexpr uint32_t DigitIds[2] = {0x2000, 0x3000};
+    static constexpr bool HasSign = false;
+    static constexpr uint32_t SignIds[2] = {0, 0};
+};
+
 template <class Readout>
 struct DigitReadout {
-    static constexpr int PerSet = Readout::digits + (Readout::hasSign ? 1 : 0);
+    static constexpr int PerSet = Readout::Digits + (Readout::HasSign ? 1 : 0);
     static constexpr int IconCount = 2 * PerSet;
     static constexpr int DigitWidth = 17;
 
@@ -37,7 +47,7 @@ struct DigitReadout {
     // Icon k of the chain: its set, and its slot within the set (0 ones, 1 tens, ..., sign last).
     static constexpr DigitSet setOf(int k) { return k < PerSet ? DigitSet::One : DigitSet::Two; }
     static constexpr int slotOf(int k) { return k % PerSet; }
-    static constexpr bool isSign(int k) { return Readout::hasSign && slotOf(k) == Readout::digits; }
+    static constexpr bool isSign(int k) { return Readout::HasSign && slotOf(k) == Readout::Digits; }
     static constexpr uint32_t placeValue(int slot) {
         return slot == 0 ? 1 : 10 * placeValue(slot - 1);
     }
@@ -54,9 +64,9 @@ struct DigitReadout {
     template <int K>
     static constexpr IconElement iconAt(Records& records) {
         const int set = setOf(K) == DigitSet::One ? 0 : 1;
-        const uint32_t imageId = isSign(K) ? Readout::signIds[set] : Readout::digitIds[set];
+        const uint32_t imageId = isSign(K) ? Readout::SignIds[set] : Readout::DigitIds[set];
         ElementHeader** below = K + 1 < IconCount ? records.chainLinks[K + 1] : nullptr;
-        return hudIcon(&records.header.common, Readout::sourceVarId, imageId,
+        return hudIcon(&records.header.common, Readout::SourceVarId, imageId,
                        (PerSet - 1 - slotOf(K)) * DigitWidth, below, routineOf<K>());
     }
 
@@ -67,8 +77,8 @@ struct DigitReadout {
                        {iconAt<K>(records)...},
                        {{&records.icons[K].header, nullptr}...},
                        {&records.backdrop.header, nullptr},
-                       {gaugeArea(Readout::tooltipId), endArea()},
-                       {standardGaugeHeader<Routines>(HeaderVersion610, Readout::gaugeName,
+                       {gaugeArea(Readout::TooltipId), endArea()},
+                       {standardGaugeHeader<Routines>(HeaderVersion610, Readout::GaugeName,
                                                       records.rootList, HudNominalWidth),
                         {}}};
     }
@@ -102,3 +112,5 @@ template <class Readout>
 constexpr LinkageRecord digitReadoutLinkage() {
     return singleGaugeLinkage(&digitReadoutRecords<Readout>.header.common);
 }
+
+}  // namespace hud

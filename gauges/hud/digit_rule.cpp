@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace hud {
+
 namespace {
 
 // Bounds of the values that truncate toward zero into 32 bits.
@@ -75,3 +77,5 @@ bool setHidden(DigitSet set, double selector) {
 uint32_t withHiddenBit(uint32_t flags, uint32_t hiddenBit, bool hidden) {
     return hidden ? (flags | hiddenBit) : (flags & ~hiddenBit);
 }
+
+}  // namespace hud

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace hud {
+
 constexpr int NoPicture = -1;
 
 // The digit of place value `placeValue` (1, 10, 100, ...; at most 10^8) in `reading`, by the
@@ -73,3 +75,5 @@ bool setHidden(DigitSet set, double selector);
 
 // `flags` with `hiddenBit` set or cleared; every other bit as it was.
 uint32_t withHiddenBit(uint32_t flags, uint32_t hiddenBit, bool hidden);
+
+}  // namespace hud

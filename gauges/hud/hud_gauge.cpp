@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace hud {
+
 HostVariable hudSelector = hostVariable(SelectorVarId);
 
 void showSelectedSet(HostVariable* source, DigitSet set) {
@@ -11,3 +13,5 @@ void showSelectedSet(HostVariable* source, DigitSet set) {
     icon->header.imageFlags =
         withHiddenBit(icon->header.imageFlags, ImageHidden, setHidden(set, hudSelector.value));
 }
+
+}  // namespace hud

@@ -4,13 +4,15 @@
 // A value routine receives its icon's own source record, which the host has just refreshed; the
 // icon is the record that embeds it. Every routine looks the selector up, shows or hides its own
 // icon by the set it belongs to, and returns its picture. Each readout supplies a Readout type:
-//   static constexpr const DigitDisplay& display;          // its display limits
+//   static constexpr const DigitDisplay& Display;          // its display limits
 //   static double reading(const HostVariable& source);    // its reading from the source
 #pragma once
 
 #include "digit_rule.h"
 #include "element_data.h"
 #include "module_exports.h"
+
+namespace hud {
 
 // Host variable 10, which chooses the digit set: a module-level record that is never bound and
 // only looked up.
@@ -23,7 +25,7 @@ void showSelectedSet(HostVariable* source, DigitSet set);
 template <class Readout, uint32_t Place, DigitSet Set>
 double PANEL_CALL digitValue(HostVariable* source) {
     showSelectedSet(source, Set);
-    return displayDigit(Readout::display, Readout::reading(*source), Place);
+    return displayDigit(Readout::Display, Readout::reading(*source), Place);
 }
 
 // The value routine of the vertical-speed sign icon of digit set `Set`.
@@ -48,3 +50,5 @@ constexpr IconElement hudIcon(GaugeHeader* gauge, uint32_t sourceVarId, uint32_t
     return icon(imageId, x, 0, gauge, children, DigitFlags, nullptr, sourceVarId, DigitPictureCount,
                 onValue);
 }
+
+}  // namespace hud

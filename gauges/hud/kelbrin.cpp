@@ -1,20 +1,19 @@
 // kelbrin: the altitude in whole feet, five digits.
 #include "digit_readout.h"
 
+namespace hud {
 namespace {
 
-struct Altitude {
-    static constexpr const char* gaugeName = "kelbrin";
-    static constexpr uint32_t tooltipId = 0xA80C;
-    static constexpr uint32_t sourceVarId = 73;  // altitude, metres
-    static constexpr int digits = 5;
-    static constexpr uint32_t digitIds[2] = {0x2000, 0x3000};
-    static constexpr bool hasSign = false;
-    static constexpr uint32_t signIds[2] = {0, 0};
-    static constexpr const DigitDisplay& display = AltitudeDisplay;
+struct Altitude : UnsignedReadout {
+    static constexpr const char* GaugeName = "kelbrin";
+    static constexpr uint32_t TooltipId = 0xA80C;
+    static constexpr uint32_t SourceVarId = 73;  // altitude, metres
+    static constexpr int Digits = 5;
+    static constexpr const DigitDisplay& Display = AltitudeDisplay;
     static double reading(const HostVariable& source) { return altitudeReading(source.value); }
 };
 
 }  // namespace
+}  // namespace hud
 
-LinkageRecord Linkage = digitReadoutLinkage<Altitude>();
+LinkageRecord Linkage = hud::digitReadoutLinkage<hud::Altitude>();

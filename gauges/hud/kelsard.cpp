@@ -1,20 +1,19 @@
 // kelsard: the airspeed, three digits.
 #include "digit_readout.h"
 
+namespace hud {
 namespace {
 
-struct Airspeed {
-    static constexpr const char* gaugeName = "kelsard";
-    static constexpr uint32_t tooltipId = 0xA809;
-    static constexpr uint32_t sourceVarId = 61;
-    static constexpr int digits = 3;
-    static constexpr uint32_t digitIds[2] = {0x2000, 0x3000};
-    static constexpr bool hasSign = false;
-    static constexpr uint32_t signIds[2] = {0, 0};
-    static constexpr const DigitDisplay& display = AirspeedDisplay;
+struct Airspeed : UnsignedReadout {
+    static constexpr const char* GaugeName = "kelsard";
+    static constexpr uint32_t TooltipId = 0xA809;
+    static constexpr uint32_t SourceVarId = 61;
+    static constexpr int Digits = 3;
+    static constexpr const DigitDisplay& Display = AirspeedDisplay;
     static double reading(const HostVariable& source) { return airspeedReading(source.value); }
 };
 
 }  // namespace
+}  // namespace hud
 
-LinkageRecord Linkage = digitReadoutLinkage<Airspeed>();
+LinkageRecord Linkage = hud::digitReadoutLinkage<hud::Airspeed>();

@@ -4,6 +4,7 @@
 #include "marker_gauge.h"
 #include "standard_routines.h"
 
+namespace markers {
 namespace {
 
 extern const GaugeFrame brisvaneFrame;
@@ -14,14 +15,11 @@ GaugeHeader* const gauge = &brisvaneGauge.common;
 constexpr uint32_t LampSourceId = 354;
 constexpr uint32_t GaugeTooltip = 0xA206;
 
-IconElement outerLamp = icon(OuterLampId, 0, 0, gauge, nullptr, MarkerLampFlags, markerLampFailures,
-                             LampSourceId, 1, outerLampValue);
+IconElement outerLamp = lampIcon<OuterMarker>(gauge, nullptr, LampSourceId);
 ElementHeader* middleChildren[] = {&outerLamp.header, nullptr};
-IconElement middleLamp = icon(MiddleLampId, 0, 0, gauge, middleChildren, MarkerLampFlags,
-                              markerLampFailures, LampSourceId, 1, middleLampValue);
+IconElement middleLamp = lampIcon<MiddleMarker>(gauge, middleChildren, LampSourceId);
 ElementHeader* innerChildren[] = {&middleLamp.header, nullptr};
-IconElement innerLamp = icon(InnerLampId, 0, 0, gauge, innerChildren, MarkerLampFlags,
-                             markerLampFailures, LampSourceId, 1, innerLampValue);
+IconElement innerLamp = lampIcon<InnerMarker>(gauge, innerChildren, LampSourceId);
 ElementHeader* faceChildren[] = {&innerLamp.header, nullptr};
 StaticImageElement face = staticImage(MarkerFaceId, 0, 0, gauge, faceChildren, MarkerFaceFlags);
 ElementHeader* rootList[] = {&face.header, nullptr};
@@ -33,5 +31,6 @@ GaugeHeader610 brisvaneGauge = {
 const GaugeFrame brisvaneFrame = {gauge, mouseList, nullptr, nullptr};
 
 }  // namespace
+}  // namespace markers
 
-LinkageRecord Linkage = singleGaugeLinkage(gauge);
+LinkageRecord Linkage = singleGaugeLinkage(markers::gauge);

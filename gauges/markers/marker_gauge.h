@@ -1,10 +1,12 @@
-// What both marker-beacon gauges share: the beacon-state variable, the lamp value routine and
-// the lamp icons' failure table.
+// What both marker-beacon gauges share: the beacon-state variable, the lamp value routine, the
+// lamp icons with their failure table, and the face's and lamps' ids and flags.
 #pragma once
 
 #include "element_data.h"
 #include "marker_lamps.h"
 #include "module_exports.h"
+
+namespace markers {
 
 // Host variable 354, the marker-beacon state; a module-level record the routines look up.
 extern HostVariable markerState;
@@ -23,13 +25,21 @@ double PANEL_CALL lampValue(HostVariable* /*source*/) {
     return lampPicture(markerState.value, Lamp);
 }
 
-constexpr ValueRoutine outerLampValue = &lampValue<OuterMarker>;
-constexpr ValueRoutine middleLampValue = &lampValue<MiddleMarker>;
-constexpr ValueRoutine innerLampValue = &lampValue<InnerMarker>;
-
 constexpr uint32_t MarkerFaceId = 0x1000;
-constexpr uint32_t OuterLampId = 0x2000;
-constexpr uint32_t MiddleLampId = 0x2003;
-constexpr uint32_t InnerLampId = 0x2006;
 constexpr uint32_t MarkerFaceFlags = ImageTransparent | ImageDrawOption2;
 constexpr uint32_t MarkerLampFlags = ImageTransparent | ImageDrawOption2 | ImageDrawOption4;
+
+// The lamp's one picture: outer 0x2000, middle 0x2003, inner 0x2006.
+constexpr uint32_t lampImageId(MarkerLampCode lamp) {
+    return 0x2000 + 3 * (static_cast<uint32_t>(lamp) - 1);
+}
+
+// The icon of one lamp at the gauge's origin, `children` hanging below it: the lamp's picture and
+// value routine, the lamp flags and failure pair, one picture, `sourceVarId` as its own source.
+template <MarkerLampCode Lamp>
+constexpr IconElement lampIcon(GaugeHeader* gauge, ElementHeader** children, uint32_t sourceVarId) {
+    return icon(lampImageId(Lamp), 0, 0, gauge, children, MarkerLampFlags, markerLampFailures,
+                sourceVarId, 1, &lampValue<Lamp>);
+}
+
+}  // namespace markers

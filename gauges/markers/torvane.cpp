@@ -3,6 +3,7 @@
 #include "marker_gauge.h"
 #include "standard_routines.h"
 
+namespace markers {
 namespace {
 
 extern const GaugeFrame torvaneFrame;
@@ -13,14 +14,11 @@ GaugeHeader* const gauge = &torvaneGauge.common;
 // The icons' own source is variable 5, which the routines do not read.
 constexpr uint32_t LampSourceId = 5;
 
-IconElement innerLamp = icon(InnerLampId, 0, 0, gauge, nullptr, MarkerLampFlags, markerLampFailures,
-                             LampSourceId, 1, innerLampValue);
+IconElement innerLamp = lampIcon<InnerMarker>(gauge, nullptr, LampSourceId);
 ElementHeader* middleChildren[] = {&innerLamp.header, nullptr};
-IconElement middleLamp = icon(MiddleLampId, 0, 0, gauge, middleChildren, MarkerLampFlags,
-                              markerLampFailures, LampSourceId, 1, middleLampValue);
+IconElement middleLamp = lampIcon<MiddleMarker>(gauge, middleChildren, LampSourceId);
 ElementHeader* outerChildren[] = {&middleLamp.header, nullptr};
-IconElement outerLamp = icon(OuterLampId, 0, 0, gauge, outerChildren, MarkerLampFlags,
-                             markerLampFailures, LampSourceId, 1, outerLampValue);
+IconElement outerLamp = lampIcon<OuterMarker>(gauge, outerChildren, LampSourceId);
 ElementHeader* faceChildren[] = {&outerLamp.header, nullptr};
 StaticImageElement face = staticImage(MarkerFaceId, 0, 0, gauge, faceChildren, MarkerFaceFlags);
 ElementHeader* rootList[] = {&face.header, nullptr};
@@ -32,5 +30,6 @@ GaugeHeader610 torvaneGauge = {
 const GaugeFrame torvaneFrame = {gauge, mouseList, nullptr, &bindMarkerState};
 
 }  // namespace
+}  // namespace markers
 
-LinkageRecord Linkage = singleGaugeLinkage(gauge);
+LinkageRecord Linkage = singleGaugeLinkage(markers::gauge);

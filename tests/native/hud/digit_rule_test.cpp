@@ -10,16 +10,34 @@
 
 #include "digit_rule.h"
 
+using hud::AirspeedDisplay;
+using hud::airspeedReading;
+using hud::AltitudeDisplay;
+using hud::altitudeReading;
+using hud::DigitDisplay;
+using hud::DigitSet;
+using hud::displayDigit;
+using hud::heightAboveGroundReading;
+using hud::NoPicture;
+using hud::ruleDigit;
+using hud::setHidden;
+using hud::signPicture;
+using hud::TorqueDisplay;
+using hud::torqueReading;
+using hud::VerticalSpeedDisplay;
+using hud::verticalSpeedReading;
+using hud::withHiddenBit;
+
 namespace {
 
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
-const double maxDouble = std::numeric_limits<double>::max();
-const double tiniest = std::numeric_limits<double>::denorm_min();
+const double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double MaxDouble = std::numeric_limits<double>::max();
+const double Tiniest = std::numeric_limits<double>::denorm_min();
 
-const std::vector<uint32_t> fivePlaces = {10000, 1000, 100, 10, 1};
-const std::vector<uint32_t> fourPlaces = {1000, 100, 10, 1};
-const std::vector<uint32_t> threePlaces = {100, 10, 1};
+const std::vector<uint32_t> FivePlaces = {10000, 1000, 100, 10, 1};
+const std::vector<uint32_t> FourPlaces = {1000, 100, 10, 1};
+const std::vector<uint32_t> ThreePlaces = {100, 10, 1};
 
 // The digits a readout shows for a reading, most significant first, as one text ("-" for no
 // picture), so that a failed case reads like the display.
@@ -48,7 +66,7 @@ TEST(DigitRule, IsTheDecimalDigitOfTheTruncatedReading) {
         for (double fraction : {0.25, 0.5, 0.990234375}) readings.push_back(readings[i] + fraction);
 
     for (double h : readings) {
-        for (uint32_t place : fivePlaces) {
+        for (uint32_t place : FivePlaces) {
             const int expected = static_cast<int>(std::fmod(std::floor(h / place), 10.0));
             ASSERT_EQ(ruleDigit(h, place), expected) << "reading " << h << " place " << place;
         }
@@ -68,7 +86,7 @@ const RuleCase ruleCases[] = {
     {-0.5, 1, 10, 0},
     {-0.999999, 10000, 10, 0},
     {std::nextafter(-1.0, 0.0), 1, 10, 0},
-    {-tiniest, 1000, 10, 0},
+    {-Tiniest, 1000, 10, 0},
     // From -1 down no range matches, whatever the place.
     {-1.0, 1, 10, NoPicture},
     {-1.0, 10000, 10, NoPicture},
@@ -78,11 +96,11 @@ const RuleCase ruleCases[] = {
     {-21474836470.0, 1, 10, NoPicture},  // q is the lowest 32-bit integer
     {-21474836490.0, 1, 10, NoPicture},  // q would not fit
     {-1e300, 10000, 10, NoPicture},
-    {-inf, 1, 10, NoPicture},
+    {-Inf, 1, 10, NoPicture},
     // Values the 32-bit steps cannot take give no digit either.
-    {nan, 1, 10, NoPicture},
-    {inf, 1, 10, NoPicture},
-    {maxDouble, 10000, 10, NoPicture},
+    {NaN, 1, 10, NoPicture},
+    {Inf, 1, 10, NoPicture},
+    {MaxDouble, 10000, 10, NoPicture},
     {4294967296.0, 1, 10, 6},          // q * D is 4294967290: it still fits
     {4294967300.0, 1, 10, NoPicture},  // q * D wraps to 4: r would need 33 bits
     {5e9, 10, 10, NoPicture},
@@ -127,26 +145,26 @@ const AltitudeCase altitudeCases[] = {
     {-1.0, 0.0, "00000", "00000"},
     {-500.0, 0.0, "00000", "00000"},
     {-1e300, 0.0, "00000", "00000"},
-    {-inf, 0.0, "00000", "00000"},
+    {-Inf, 0.0, "00000", "00000"},
     // Up to 2^32 ft the display wraps; from there it holds at all nines.
     {1309105989.0, 0.0, "67288", "67292"},  // 4294967288.95 and 4294967292.95 ft
     {1309105991.0, 0.0, "67295", "99999"},  // 4294967295.51 and 4294967299.51 ft
     {1e12, 0.0, "99999", "99999"},
-    {maxDouble, 0.0, "99999", "99999"},
-    {inf, 0.0, "99999", "99999"},
+    {MaxDouble, 0.0, "99999", "99999"},
+    {Inf, 0.0, "99999", "99999"},
     // No number, no digits.
-    {nan, 0.0, "-----", "-----"},
-    {500.0, nan, "-----", "01640"},
-    {inf, 256.0 * inf, "-----", "99999"},  // infinity less infinity
+    {NaN, 0.0, "-----", "-----"},
+    {500.0, NaN, "-----", "01640"},
+    {Inf, 256.0 * Inf, "-----", "99999"},  // infinity less infinity
 };
 
 TEST(AltitudeReadouts, HeightAboveGroundAndAltitude) {
     for (const auto& c : altitudeCases) {
         EXPECT_EQ(shown(AltitudeDisplay, heightAboveGroundReading(c.altitudeMetres, c.elevation256),
-                        fivePlaces),
+                        FivePlaces),
                   c.heightShown)
             << "kelmora at " << c.altitudeMetres << " m over " << c.elevation256;
-        EXPECT_EQ(shown(AltitudeDisplay, altitudeReading(c.altitudeMetres), fivePlaces),
+        EXPECT_EQ(shown(AltitudeDisplay, altitudeReading(c.altitudeMetres), FivePlaces),
                   c.altitudeShown)
             << "kelbrin at " << c.altitudeMetres << " m";
     }
@@ -156,9 +174,9 @@ TEST(AltitudeReadouts, ReadingsAsTheyAre) {
     EXPECT_NEAR(heightAboveGroundReading(500.0, 76800.0), 652.168, 1e-9);
     EXPECT_NEAR(heightAboveGroundReading(301.2192, 76800.0), 0.0, 1e-6);
     EXPECT_NEAR(altitudeReading(1000.0), 3280.84, 1e-9);
-    EXPECT_EQ(shown(AltitudeDisplay, 999.99, fivePlaces), "00999");
-    EXPECT_EQ(shown(AltitudeDisplay, 4294967295.0, fivePlaces), "67295");
-    EXPECT_EQ(shown(AltitudeDisplay, 4294967296.0, fivePlaces), "99999");
+    EXPECT_EQ(shown(AltitudeDisplay, 999.99, FivePlaces), "00999");
+    EXPECT_EQ(shown(AltitudeDisplay, 4294967295.0, FivePlaces), "67295");
+    EXPECT_EQ(shown(AltitudeDisplay, 4294967296.0, FivePlaces), "99999");
 }
 
 struct VerticalSpeedCase {
@@ -173,7 +191,7 @@ const VerticalSpeedCase verticalSpeedCases[] = {
     {1.29, 0, "0000"},
     {-0.0, 0, "0000"},
     {0.0, 0, "0000"},
-    {-tiniest, 1, "0000"},
+    {-Tiniest, 1, "0000"},
     {1310.0, 0, "1007"},
     {12999.99, 0, "9999"},  // 9999.99 ft/min, truncated
     {-12999.99, 1, "9999"},
@@ -186,15 +204,15 @@ const VerticalSpeedCase verticalSpeedCases[] = {
     {-2791728743.7, 1, "9999"},
     {1e300, 0, "9999"},
     {-1e300, 1, "9999"},
-    {inf, 0, "9999"},
-    {-inf, 1, "9999"},
-    {nan, 0, "----"},
+    {Inf, 0, "9999"},
+    {-Inf, 1, "9999"},
+    {NaN, 0, "----"},
 };
 
 TEST(VerticalSpeedReadout, SignAndDigits) {
     for (const auto& c : verticalSpeedCases) {
         EXPECT_EQ(signPicture(c.verticalSpeed), c.sign) << "vertical speed " << c.verticalSpeed;
-        EXPECT_EQ(shown(VerticalSpeedDisplay, verticalSpeedReading(c.verticalSpeed), fourPlaces),
+        EXPECT_EQ(shown(VerticalSpeedDisplay, verticalSpeedReading(c.verticalSpeed), FourPlaces),
                   c.shown)
             << "vertical speed " << c.verticalSpeed;
     }
@@ -205,8 +223,8 @@ TEST(VerticalSpeedReadout, ReadingIsTheTruncatedMagnitude) {
     EXPECT_EQ(verticalSpeedReading(1310.0), 1007.0);
     EXPECT_EQ(verticalSpeedReading(-1.0), 0.0);
     EXPECT_EQ(verticalSpeedReading(-2791728742.4), 2147483648.0);  // -2^31 has a magnitude
-    EXPECT_EQ(verticalSpeedReading(2791728743.0), inf);
-    EXPECT_TRUE(std::isnan(verticalSpeedReading(nan)));
+    EXPECT_EQ(verticalSpeedReading(2791728743.0), Inf);
+    EXPECT_TRUE(std::isnan(verticalSpeedReading(NaN)));
 }
 
 struct ThreeDigitCase {
@@ -233,17 +251,17 @@ const ThreeDigitCase threeDigitCases[] = {
     {-163.84, "000", "000"},  // -1 %
     {-1.0, "000", "000"},
     {-1e300, "000", "000"},
-    {-inf, "000", "000"},
+    {-Inf, "000", "000"},
     {1e300, "999", "199"},
-    {inf, "999", "199"},
-    {nan, "---", "---"},
+    {Inf, "999", "199"},
+    {NaN, "---", "---"},
 };
 
 TEST(AirspeedAndTorqueReadouts, Digits) {
     for (const auto& c : threeDigitCases) {
-        EXPECT_EQ(shown(AirspeedDisplay, airspeedReading(c.source), threePlaces), c.airspeedShown)
+        EXPECT_EQ(shown(AirspeedDisplay, airspeedReading(c.source), ThreePlaces), c.airspeedShown)
             << "airspeed " << c.source;
-        EXPECT_EQ(shown(TorqueDisplay, torqueReading(c.source), threePlaces), c.torqueShown)
+        EXPECT_EQ(shown(TorqueDisplay, torqueReading(c.source), ThreePlaces), c.torqueShown)
             << "torque " << c.source;
     }
 }
@@ -251,14 +269,14 @@ TEST(AirspeedAndTorqueReadouts, Digits) {
 // Every readout, every place, for values at every edge the conversions have: only 0 to 9, or no
 // picture for NaN alone. The sanitizers stop the test at any conversion out of range.
 TEST(Readouts, EveryValueGivesADigitOrNoPictureForNaN) {
-    std::vector<double> values = {0.0,       -0.0,       nan,     -nan,     inf, -inf,
-                                  maxDouble, -maxDouble, tiniest, -tiniest, 1.0, -1.0,
+    std::vector<double> values = {0.0,       -0.0,       NaN,     -NaN,     Inf, -Inf,
+                                  MaxDouble, -MaxDouble, Tiniest, -Tiniest, 1.0, -1.0,
                                   1e300,     -1e300,     1e-300,  -1e-300};
     for (double edge : {1.0, 10.0, 200.0, 1000.0, 10000.0, 100000.0, 2147483648.0, 4294967296.0,
                         21474836480.0, 214748364800.0, 214748364800000.0, 9.2233720368547758e18}) {
         for (double sign : {1.0, -1.0}) {
             const double v = sign * edge;
-            for (double near : {std::nextafter(v, -inf), v, std::nextafter(v, inf)}) {
+            for (double near : {std::nextafter(v, -Inf), v, std::nextafter(v, Inf)}) {
                 values.push_back(near);
                 for (double scale : {1.3, 163.84, 3.28084, 1.0 / 3.28084, 256.0})
                     values.push_back(near * scale);
@@ -278,7 +296,7 @@ TEST(Readouts, EveryValueGivesADigitOrNoPictureForNaN) {
                                    value};
         for (double reading : readings) {
             for (const DigitDisplay* display : displays) {
-                for (uint32_t place : fivePlaces) {
+                for (uint32_t place : FivePlaces) {
                     const int digit = displayDigit(*display, reading, place);
                     if (std::isnan(reading)) {
                         ASSERT_EQ(digit, NoPicture) << "NaN at place " << place;
@@ -317,11 +335,11 @@ const SelectorCase selectorCases[] = {
     {-1.0, false, false},
     {std::nextafter(1.0, 0.0), false, false},
     {std::nextafter(1.0, 2.0), false, false},
-    {tiniest, false, false},
-    {-tiniest, false, false},
-    {nan, false, false},
-    {inf, false, false},
-    {-inf, false, false},
+    {Tiniest, false, false},
+    {-Tiniest, false, false},
+    {NaN, false, false},
+    {Inf, false, false},
+    {-Inf, false, false},
 };
 
 TEST(DigitSets, SelectorHidesOneSetOrNeither) {

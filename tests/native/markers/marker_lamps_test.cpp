@@ -6,6 +6,12 @@
 
 #include "marker_lamps.h"
 
+using markers::InnerMarker;
+using markers::lampPicture;
+using markers::MarkerLampCode;
+using markers::MiddleMarker;
+using markers::OuterMarker;
+
 namespace {
 
 struct StateCase {
@@ -13,7 +19,7 @@ struct StateCase {
     int litLamp;  // 0 for none
 };
 
-const double inf = std::numeric_limits<double>::infinity();
+const double Inf = std::numeric_limits<double>::infinity();
 
 const StateCase stateCases[] = {
     {0.0, 0},
@@ -31,8 +37,8 @@ const StateCase stateCases[] = {
     {std::nextafter(3.0, 0.0), 0},
     {std::nextafter(3.0, 4.0), 0},
     {std::numeric_limits<double>::quiet_NaN(), 0},
-    {inf, 0},
-    {-inf, 0},
+    {Inf, 0},
+    {-Inf, 0},
 };
 
 TEST(MarkerLamps, EachStateLightsExactlyItsLampOrNone) {
