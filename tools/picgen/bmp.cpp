@@ -31,7 +31,7 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 IndexedPicture toIndexed(const Canvas& canvas) {
     std::map<std::uint32_t, std::size_t> counts;
     for (Rgb c : canvas.pixels())
-        if (c != kBlack) ++counts[key(c)];
+        if (c != Black) ++counts[key(c)];
 
     std::vector<std::pair<std::size_t, std::uint32_t>> byFrequency;
     for (const auto& [k, n] : counts) byFrequency.emplace_back(n, k);
@@ -39,9 +39,9 @@ IndexedPicture toIndexed(const Canvas& canvas) {
                      [](const auto& a, const auto& b) { return a.first > b.first; });
 
     IndexedPicture out;
-    out.palette.assign(256, kBlack);
+    out.palette.assign(256, Black);
     std::map<std::uint32_t, std::uint8_t> slot;
-    slot[key(kBlack)] = 0;
+    slot[key(Black)] = 0;
     std::size_t used = 1;
     for (const auto& [n, k] : byFrequency) {
         if (used == 256) break;

@@ -8,13 +8,13 @@ namespace picgen {
 
 namespace {
 
-constexpr int kGrid = 4;  // samples per pixel along each axis
+constexpr int Grid = 4;  // samples per pixel along each axis
 
 std::uint8_t channel(double v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double Pi = 3.14159265358979323846;
 
 }  // namespace
 
@@ -24,6 +24,14 @@ Rgb mix(Rgb a, Rgb b, double t) {
 }
 
 Rgb scaled(Rgb c, double f) { return {channel(c.r * f), channel(c.g * f), channel(c.b * f)}; }
+
+Rgb litFromUpperLeft(double x, double y, double cx, double cy, int steps, Rgb dark, Rgb light) {
+    const double dx = x - cx, dy = y - cy;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const double facing = len > 0 ? (-dx - dy) / (len * std::sqrt(2.0)) : 0;  // -1 .. 1
+    const double level = std::round((0.5 + 0.5 * facing) * steps) / steps;
+    return mix(dark, light, level);
+}
 
 Shape circle(double cx, double cy, double r) {
     return {{cx - r, cy - r, cx + r, cy + r},
@@ -38,8 +46,8 @@ Shape ring(double cx, double cy, double r0, double r1) {
 }
 
 Shape sector(double cx, double cy, double r0, double r1, double a0, double a1, double gap) {
-    const double s0 = std::sin(a0 * kPi / 180), c0 = std::cos(a0 * kPi / 180);
-    const double s1 = std::sin(a1 * kPi / 180), c1 = std::cos(a1 * kPi / 180);
+    const double s0 = std::sin(a0 * Pi / 180), c0 = std::cos(a0 * Pi / 180);
+    const double s1 = std::sin(a1 * Pi / 180), c1 = std::cos(a1 * Pi / 180);
     const double half = gap / 2;
     return {{cx - r1, cy - r1, cx + r1, cy + r1}, [=](double x, double y) {
                 const double px = x - cx, py = cy - y;  // y up
@@ -153,12 +161,12 @@ void Canvas::fill(const Shape& s, const std::function<Rgb(double, double)>& pain
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             int hits = 0;
-            for (int j = 0; j < kGrid; ++j)
-                for (int i = 0; i < kGrid; ++i)
-                    if (s.inside(x + (i + 0.5) / kGrid, y + (j + 0.5) / kGrid)) ++hits;
+            for (int j = 0; j < Grid; ++j)
+                for (int i = 0; i < Grid; ++i)
+                    if (s.inside(x + (i + 0.5) / Grid, y + (j + 0.5) / Grid)) ++hits;
             if (hits == 0) continue;
             const Rgb c = paint(x + 0.5, y + 0.5);
-            constexpr int all = kGrid * kGrid;
+            constexpr int all = Grid * Grid;
             if (edge == Edge::Hard) {
                 if (2 * hits >= all) set(x, y, c);
             } else {
@@ -186,7 +194,7 @@ Canvas Canvas::differenceOver(const Canvas& base) const {
             if (c == base.at(x, y)) continue;
             // A pixel that has to turn black would vanish as transparent; the darkest colour that
             // is drawn stands in for it.
-            out.set(x, y, c == kBlack ? Rgb{1, 1, 1} : c);
+            out.set(x, y, c == Black ? Rgb{1, 1, 1} : c);
         }
     return out;
 }

@@ -20,12 +20,15 @@ struct Rgb {
     friend bool operator!=(Rgb a, Rgb b) { return !(a == b); }
 };
 
-constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb Black{0, 0, 0};
 
 // a at t = 0, b at t = 1, rounded per channel.
 Rgb mix(Rgb a, Rgb b, double t);
 // Every channel multiplied by f and clamped to 0..255.
 Rgb scaled(Rgb c, double f);
+// The shade at (x, y) of a round surface about (cx, cy) lit from the upper left: `light` where
+// it faces the upper left, `dark` where it faces the lower right, in `steps` even steps between.
+Rgb litFromUpperLeft(double x, double y, double cx, double cy, int steps, Rgb dark, Rgb light);
 
 // An axis-aligned box in pixel coordinates (pixel (x, y) covers x..x+1, y..y+1).
 struct Box {
@@ -57,7 +60,7 @@ Shape subtract(Shape a, Shape b);
 class Canvas {
 public:
     Canvas() = default;
-    Canvas(int width, int height, Rgb fill = kBlack);
+    Canvas(int width, int height, Rgb fill = Black);
 
     int width() const { return width_; }
     int height() const { return height_; }

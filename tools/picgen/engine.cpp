@@ -15,34 +15,34 @@ namespace picgen {
 
 namespace {
 
-constexpr int kW = 326, kH = 321;
-constexpr double kCx = kW / 2.0, kCy = kH / 2.0;
+constexpr int FaceWidth = 326, FaceHeight = 321;
+constexpr double CentreX = FaceWidth / 2.0, CentreY = FaceHeight / 2.0;
 
-constexpr int kColumnX = 98, kColumnPitch = 33;
-constexpr int kLowerY = 147, kUpperY = 72;
-constexpr int kSegmentLeft = 7, kSegmentWidth = 20;
+constexpr int ColumnX = 98, ColumnPitch = 33;
+constexpr int LowerY = 147, UpperY = 72;
+constexpr int SegmentLeft = 7, SegmentWidth = 20;
 
-constexpr Rgb kFace{34, 36, 38};
-constexpr Rgb kPanel{16, 17, 18};
-constexpr Rgb kSlot{40, 46, 40};
-constexpr Rgb kReadoutBack{92, 92, 92};  // the readout strings' background (0x5C5C5C)
-constexpr Rgb kMarkWhite{235, 235, 235};
-constexpr Rgb kMarkGreen{0, 200, 0};
-constexpr Rgb kMarkYellow{255, 214, 0};
-constexpr Rgb kMarkRed{232, 0, 0};
+constexpr Rgb Face{34, 36, 38};
+constexpr Rgb Panel{16, 17, 18};
+constexpr Rgb Slot{40, 46, 40};
+constexpr Rgb ReadoutBack{92, 92, 92};  // the readout strings' background (0x5C5C5C)
+constexpr Rgb MarkWhite{235, 235, 235};
+constexpr Rgb MarkGreen{0, 200, 0};
+constexpr Rgb MarkYellow{255, 214, 0};
+constexpr Rgb MarkRed{232, 0, 0};
 
 // Top row of segment k (1..30) of a column, in face coordinates.
-int segmentTop(int k) { return k <= 15 ? kLowerY + 71 - 5 * (k - 1) : kUpperY + 71 - 5 * (k - 16); }
+int segmentTop(int k) { return k <= 15 ? LowerY + 71 - 5 * (k - 1) : UpperY + 71 - 5 * (k - 16); }
 
-int columnLeft(int e) { return kColumnX + kColumnPitch * e; }
+int columnLeft(int e) { return ColumnX + ColumnPitch * e; }
 
 // Scale colour of segment k, or black for a segment without a mark.
 Rgb markColour(int k) {
-    if (k <= 5) return kMarkWhite;
-    if (k == 6) return kBlack;
-    if (k <= 25) return kMarkGreen;
-    if (k <= 27) return kMarkYellow;
-    return kMarkRed;
+    if (k <= 5) return MarkWhite;
+    if (k == 6) return Black;
+    if (k <= 25) return MarkGreen;
+    if (k <= 27) return MarkYellow;
+    return MarkRed;
 }
 
 struct Button {
@@ -51,17 +51,13 @@ struct Button {
     bool left;     // on the left of the columns
 };
 
-const Button kButtons[8] = {{52, 98, true, true},    {52, 130, true, true},
-                            {52, 162, true, true},   {52, 194, true, true},
-                            {239, 98, true, false},  {239, 130, true, false},
-                            {239, 162, true, false}, {239, 194, false, false}};
+const Button Buttons[8] = {{52, 98, true, true},    {52, 130, true, true},
+                           {52, 162, true, true},   {52, 194, true, true},
+                           {239, 98, true, false},  {239, 130, true, false},
+                           {239, 162, true, false}, {239, 194, false, false}};
 
 Rgb bezelShade(double x, double y) {
-    const double dx = x - kCx, dy = y - kCy;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    const double facing = len > 0 ? (-dx - dy) / (len * std::sqrt(2.0)) : 0;
-    const double level = std::round((0.5 + 0.5 * facing) * 16) / 16;
-    return mix(Rgb{58, 60, 64}, Rgb{186, 188, 192}, level);
+    return litFromUpperLeft(x, y, CentreX, CentreY, 16, Rgb{58, 60, 64}, Rgb{186, 188, 192});
 }
 
 void screw(Canvas& c, double x, double y) {
@@ -71,45 +67,45 @@ void screw(Canvas& c, double x, double y) {
 }
 
 Canvas background() {
-    Canvas c(kW, kH);
-    c.fill(circle(kCx, kCy, 160.3), bezelShade, Edge::Hard);
-    c.fill(ring(kCx, kCy, 159, 160.3), Rgb{206, 208, 212}, Edge::Hard);
-    c.fill(circle(kCx, kCy, 151), Rgb{20, 20, 22});
-    c.fill(circle(kCx, kCy, 149.5), kFace);
+    Canvas c(FaceWidth, FaceHeight);
+    c.fill(circle(CentreX, CentreY, 160.3), bezelShade, Edge::Hard);
+    c.fill(ring(CentreX, CentreY, 159, 160.3), Rgb{206, 208, 212}, Edge::Hard);
+    c.fill(circle(CentreX, CentreY, 151), Rgb{20, 20, 22});
+    c.fill(circle(CentreX, CentreY, 149.5), Face);
     for (double a : {45.0, 135.0, 225.0, 315.0}) {
         const double r = 138, t = a * 3.14159265358979 / 180;
-        screw(c, kCx + r * std::cos(t), kCy - r * std::sin(t));
+        screw(c, CentreX + r * std::cos(t), CentreY - r * std::sin(t));
     }
 
     // The recessed panel that holds the columns and readouts.
     c.fill(roundedRect(92, 48, 143, 208, 6), Rgb{70, 72, 76});
     c.fill(roundedRect(92, 48, 142, 207, 6), Rgb{8, 8, 9});
-    c.fill(roundedRect(93, 49, 141, 206, 5), kPanel);
+    c.fill(roundedRect(93, 49, 141, 206, 5), Panel);
 
     for (int e = 0; e < 4; ++e) {
         const int x0 = columnLeft(e);
         // Column number above the column.
-        drawTextCentred(c, labelFont(), x0 + kSegmentLeft + kSegmentWidth / 2.0, 56,
+        drawTextCentred(c, labelFont(), x0 + SegmentLeft + SegmentWidth / 2.0, 56,
                         std::to_string(e + 1), Rgb{220, 220, 220});
         // Unlit segment slots.
         for (int k = 1; k <= 30; ++k)
-            c.fillRect(x0 + kSegmentLeft, segmentTop(k), kSegmentWidth, 3, kSlot);
+            c.fillRect(x0 + SegmentLeft, segmentTop(k), SegmentWidth, 3, Slot);
     }
     // Scale marks between the columns, one per segment, at the segment's height.
     for (int gap = 0; gap < 3; ++gap) {
-        const int x = columnLeft(gap) + kSegmentLeft + kSegmentWidth + 4;  // 5 wide, centred
+        const int x = columnLeft(gap) + SegmentLeft + SegmentWidth + 4;  // 5 wide, centred
         for (int k = 1; k <= 30; ++k)
-            if (markColour(k) != kBlack) c.fillRect(x, segmentTop(k) + 1, 5, 1, markColour(k));
+            if (markColour(k) != Black) c.fillRect(x, segmentTop(k) + 1, 5, 1, markColour(k));
     }
 
     // Readout frames: the string boxes are 32 x 19 at (99 + 33e, 230).
     c.fillRect(97, 228, 135, 23, Rgb{110, 112, 116});
     c.bevel(97, 228, 135, 23, Rgb{4, 4, 4}, Rgb{120, 122, 126});
     c.fillRect(98, 229, 133, 21, Rgb{6, 6, 6});
-    for (int e = 0; e < 4; ++e) c.fillRect(99 + 33 * e, 230, 32, 19, kReadoutBack);
+    for (int e = 0; e < 4; ++e) c.fillRect(99 + 33 * e, 230, 32, 19, ReadoutBack);
 
     // Button recesses, status lamp slots and the short marks beside the buttons.
-    for (const Button& b : kButtons) {
+    for (const Button& b : Buttons) {
         c.fill(roundedRect(b.x - 2, b.y - 6, 41, 26, 3), Rgb{70, 72, 76});
         c.fill(roundedRect(b.x - 2, b.y - 6, 40, 25, 3), Rgb{6, 6, 7});
         c.fill(roundedRect(b.x - 1, b.y - 5, 39, 24, 2.5), Rgb{14, 14, 15});
@@ -119,7 +115,7 @@ Canvas background() {
         const int markX = b.left ? b.x - 10 : b.x + 40;
         c.fillRect(markX, b.y + 8, 7, 2, Rgb{210, 210, 210});
     }
-    drawTextCentred(c, tinyFont(), kCx, 264, "ENGINE MONITOR", Rgb{150, 152, 156});
+    drawTextCentred(c, tinyFont(), CentreX, 264, "ENGINE MONITOR", Rgb{150, 152, 156});
     return c;
 }
 
@@ -127,9 +123,9 @@ Canvas columnHalf(int lit) {
     Canvas c(33, 75);
     for (int i = 0; i < lit; ++i) {
         const int top = 71 - 5 * i;
-        c.fillRect(kSegmentLeft, top, kSegmentWidth, 1, Rgb{96, 255, 96});
-        c.fillRect(kSegmentLeft, top + 1, kSegmentWidth, 1, Rgb{0, 230, 0});
-        c.fillRect(kSegmentLeft, top + 2, kSegmentWidth, 1, Rgb{0, 168, 0});
+        c.fillRect(SegmentLeft, top, SegmentWidth, 1, Rgb{96, 255, 96});
+        c.fillRect(SegmentLeft, top + 1, SegmentWidth, 1, Rgb{0, 230, 0});
+        c.fillRect(SegmentLeft, top + 2, SegmentWidth, 1, Rgb{0, 168, 0});
     }
     return c;
 }
@@ -139,16 +135,16 @@ Canvas columnHalf(int lit) {
 // is drawn there, as wide as the segments, and caps the lit column like one more segment.
 // Everything else stays black, which the host leaves transparent: the scale marks between the
 // columns and the gap above the highest segment show through.
-constexpr int kMarkerX = 99;  // the engine-1 marker's left edge; the others follow at kColumnPitch
-constexpr int kMarkerBarLeft = kColumnX + kSegmentLeft - kMarkerX;
-static_assert(kMarkerBarLeft >= 0 && kMarkerBarLeft + kSegmentWidth <= 32,
+constexpr int MarkerX = 99;  // the engine-1 marker's left edge; the others follow at ColumnPitch
+constexpr int MarkerBarLeft = ColumnX + SegmentLeft - MarkerX;
+static_assert(MarkerBarLeft >= 0 && MarkerBarLeft + SegmentWidth <= 32,
               "the bar lies inside the 32-pixel marker picture");
 
 Canvas peakMarker() {
     Canvas c(32, 4);
-    c.fillRect(kMarkerBarLeft, 0, kSegmentWidth, 1, Rgb{240, 240, 240});
-    c.fillRect(kMarkerBarLeft, 1, kSegmentWidth, 1, Rgb{200, 200, 200});
-    c.fillRect(kMarkerBarLeft, 2, kSegmentWidth, 1, Rgb{150, 150, 150});
+    c.fillRect(MarkerBarLeft, 0, SegmentWidth, 1, Rgb{240, 240, 240});
+    c.fillRect(MarkerBarLeft, 1, SegmentWidth, 1, Rgb{200, 200, 200});
+    c.fillRect(MarkerBarLeft, 2, SegmentWidth, 1, Rgb{150, 150, 150});
     return c;
 }
 
@@ -162,19 +158,19 @@ Canvas label(const char* text, bool selected) {
     c.bevel(0, 0, 37, 18, light, dark);
     // Rounded corners: the corner pixels stay transparent.
     for (int x : {0, 36})
-        for (int y : {0, 17}) c.set(x, y, kBlack);
+        for (int y : {0, 17}) c.set(x, y, Black);
     drawTextCentred(c, labelFont(), 18.5, 5, text, ink);
     return c;
 }
 
 Canvas statusLamp(Rgb colour) {
     Canvas c(28, 4);
-    if (colour == kBlack) return c;  // off: nothing drawn, the unlit slot shows
+    if (colour == Black) return c;  // off: nothing drawn, the unlit slot shows
     c.fillRect(0, 0, 28, 4, colour);
     c.fillRect(1, 0, 26, 1, mix(colour, Rgb{255, 255, 255}, 0.45));
     c.fillRect(1, 3, 26, 1, scaled(colour, 0.7));
     for (int x : {0, 27})
-        for (int y : {0, 3}) c.set(x, y, kBlack);
+        for (int y : {0, 3}) c.set(x, y, Black);
     return c;
 }
 
@@ -205,7 +201,7 @@ std::vector<ModulePictures> enginePictures() {
         }
     }
 
-    const Rgb lamps[4] = {kBlack, {0, 220, 0}, {255, 206, 0}, {240, 16, 16}};
+    const Rgb lamps[4] = {Black, {0, 220, 0}, {255, 206, 0}, {240, 16, 16}};
     for (std::uint32_t i = 0; i < 4; ++i)
         m.pictures.push_back({410 + 3 * i, 8, statusLamp(lamps[i])});
     return {m};

@@ -15,7 +15,7 @@ struct GlyphDef {
     const char* rows;
 };
 
-const GlyphDef kLabelGlyphs[] = {
+const GlyphDef LabelGlyphs[] = {
     {'A', ".###./#...#/#...#/#####/#...#/#...#/#...#"},
     {'B', "####./#...#/#...#/####./#...#/#...#/####."},
     {'C', ".###./#...#/#..../#..../#..../#...#/.###."},
@@ -74,7 +74,7 @@ const GlyphDef kLabelGlyphs[] = {
     {' ', ".../.../.../.../.../.../..."},
 };
 
-const GlyphDef kTinyGlyphs[] = {
+const GlyphDef TinyGlyphs[] = {
     {'A', ".#./#.#/###/#.#/#.#"},
     {'B', "##./#.#/##./#.#/##."},
     {'C', ".##/#../#../#../.##"},
@@ -155,12 +155,12 @@ struct Font {
 };
 
 const Font& labelFont() {
-    static const Font font(kLabelGlyphs);
+    static const Font font(LabelGlyphs);
     return font;
 }
 
 const Font& tinyFont() {
-    static const Font font(kTinyGlyphs);
+    static const Font font(TinyGlyphs);
     return font;
 }
 

@@ -11,17 +11,17 @@ namespace {
 
 // ---- Torvane ---------------------------------------------------------------------------------
 
-constexpr double kCx = 64, kCy = 64;  // centre of the face
-constexpr double kFaceRadius = 63.8;  // outer edge of the rim
-constexpr double kRimInner = 58.5;
-constexpr double kLampOuter = 56.5, kLampInner = 28.5, kLampGap = 3;
-constexpr double kDiscRadius = 25;
+constexpr double CentreX = 64, CentreY = 64;  // centre of the face
+constexpr double FaceRadius = 63.8;           // outer edge of the rim
+constexpr double RimInner = 58.5;
+constexpr double LampOuter = 56.5, LampInner = 28.5, LampGap = 3;
+constexpr double DiscRadius = 25;
 
-constexpr Rgb kFace{22, 22, 24};
-constexpr Rgb kDiscDark{0, 111, 0};
-constexpr Rgb kDiscLit{0, 255, 0};
-constexpr Rgb kDiscBar{0, 52, 0};
-constexpr Rgb kSymbol{0, 96, 0};
+constexpr Rgb Face{22, 22, 24};
+constexpr Rgb DiscDark{0, 111, 0};
+constexpr Rgb DiscLit{0, 255, 0};
+constexpr Rgb DiscBar{0, 52, 0};
+constexpr Rgb Symbol{0, 96, 0};
 
 enum Lamp { Outer = 0, Middle = 1, Inner = 2, None = 3 };
 
@@ -31,7 +31,7 @@ struct TorvaneLamp {
 };
 
 // Top sector blue, lower left amber, lower right white.
-const TorvaneLamp kTorvaneLamps[3] = {
+const TorvaneLamp TorvaneLamps[3] = {
     {30, 150, {0, 0, 140}, {0, 0, 255}},
     {150, 270, {134, 67, 0}, {255, 128, 0}},
     {270, 390, {81, 81, 81}, {247, 247, 247}},
@@ -71,48 +71,45 @@ Shape letterO(double cx, double cy, double a, double b, double width) {
 
 // The grey rim: lighter towards the upper left, darker towards the lower right.
 Rgb rimShade(double x, double y) {
-    const double dx = x - kCx, dy = y - kCy;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    const double facing = len > 0 ? (-dx - dy) / (len * std::sqrt(2.0)) : 0;  // -1 .. 1
-    const double level = std::round((0.5 + 0.5 * facing) * 12) / 12;          // few steps
-    return mix(Rgb{72, 72, 76}, Rgb{178, 178, 182}, level);
+    return litFromUpperLeft(x, y, CentreX, CentreY, 12, Rgb{72, 72, 76}, Rgb{178, 178, 182});
 }
 
 Canvas drawTorvane(Lamp litLamp) {
     Canvas c(128, 128);
-    c.fill(circle(kCx, kCy, kFaceRadius), rimShade, Edge::Hard);
-    c.fill(ring(kCx, kCy, kFaceRadius - 1.2, kFaceRadius), Rgb{200, 200, 204}, Edge::Hard);
-    c.fill(circle(kCx, kCy, kRimInner + 1), Rgb{44, 44, 48});
-    c.fill(circle(kCx, kCy, kRimInner), kFace);
+    c.fill(circle(CentreX, CentreY, FaceRadius), rimShade, Edge::Hard);
+    c.fill(ring(CentreX, CentreY, FaceRadius - 1.2, FaceRadius), Rgb{200, 200, 204}, Edge::Hard);
+    c.fill(circle(CentreX, CentreY, RimInner + 1), Rgb{44, 44, 48});
+    c.fill(circle(CentreX, CentreY, RimInner), Face);
 
     for (int i = 0; i < 3; ++i) {
-        const TorvaneLamp& lamp = kTorvaneLamps[i];
+        const TorvaneLamp& lamp = TorvaneLamps[i];
         const bool lit = i == litLamp;
         const Rgb body = lit ? lamp.lit : lamp.dark;
-        c.fill(sector(kCx, kCy, kLampInner, kLampOuter, lamp.from, lamp.to, kLampGap), body);
+        c.fill(sector(CentreX, CentreY, LampInner, LampOuter, lamp.from, lamp.to, LampGap), body);
         // A glint along the outer edge of the glass.
         const Rgb glint = mix(body, Rgb{255, 255, 255}, lit ? 0.45 : 0.18);
-        c.fill(sector(kCx, kCy, kLampOuter - 6, kLampOuter - 3.5, lamp.from + 12, lamp.to - 12,
-                      kLampGap),
+        c.fill(sector(CentreX, CentreY, LampOuter - 6, LampOuter - 3.5, lamp.from + 12,
+                      lamp.to - 12, LampGap),
                glint);
     }
 
     if (litLamp == None) {
-        c.fill(circle(kCx, kCy, kDiscRadius), kDiscDark);
+        c.fill(circle(CentreX, CentreY, DiscRadius), DiscDark);
         // The dashed bar across the unlit disc.
-        for (double x : {44.5, 58.5, 72.5}) c.fill(roundedRect(x, kCy - 2, 11, 4, 1.5), kDiscBar);
+        for (double x : {44.5, 58.5, 72.5})
+            c.fill(roundedRect(x, CentreY - 2, 11, 4, 1.5), DiscBar);
     } else {
-        c.fill(circle(kCx, kCy, kDiscRadius), kDiscLit);
+        c.fill(circle(CentreX, CentreY, DiscRadius), DiscLit);
         switch (litLamp) {
             case Outer:
-                c.fill(ring(kCx, kCy, 8.5, 13), kSymbol);
-                c.fill(circle(kCx, kCy, 2.5), kSymbol);
+                c.fill(ring(CentreX, CentreY, 8.5, 13), Symbol);
+                c.fill(circle(CentreX, CentreY, 2.5), Symbol);
                 break;
             case Middle:
-                c.fill(letterM(kCx, kCy, 20, 22, 3.6), kSymbol);
+                c.fill(letterM(CentreX, CentreY, 20, 22, 3.6), Symbol);
                 break;
             default:
-                c.fill(letterI(kCx, kCy, 11, 22, 4), kSymbol);
+                c.fill(letterI(CentreX, CentreY, 11, 22, 4), Symbol);
                 break;
         }
     }
@@ -121,8 +118,8 @@ Canvas drawTorvane(Lamp litLamp) {
 
 // ---- Brisvane --------------------------------------------------------------------------------
 
-constexpr Rgb kPanel{58, 58, 62};
-constexpr Rgb kWindow{12, 12, 14};
+constexpr Rgb Panel{58, 58, 62};
+constexpr Rgb Window{12, 12, 14};
 
 struct BrisvaneLamp {
     bool pointsDown;
@@ -130,14 +127,14 @@ struct BrisvaneLamp {
     Rgb dark, lit, litLetter;
 };
 
-const BrisvaneLamp kBrisvaneLamps[3] = {
+const BrisvaneLamp BrisvaneLamps[3] = {
     {true, 'O', {0, 0, 155}, {0, 0, 255}, {0, 0, 96}},
     {false, 'M', {159, 80, 0}, {255, 128, 0}, {112, 50, 0}},
     {true, 'I', {111, 111, 111}, {255, 251, 240}, {96, 92, 84}},
 };
 
-constexpr Rect kBrisvaneWindows[3] = {{4, 5, 38, 38}, {45, 5, 38, 38}, {86, 5, 38, 38}};
-const char* const kBrisvaneCaptions[3] = {"OUTER", "MIDDLE", "INNER"};
+constexpr Rect BrisvaneWindowRects[3] = {{4, 5, 38, 38}, {45, 5, 38, 38}, {86, 5, 38, 38}};
+const char* const BrisvaneCaptions[3] = {"OUTER", "MIDDLE", "INNER"};
 
 Shape brisvaneLetter(char letter, double cx, double cy) {
     switch (letter) {
@@ -151,15 +148,15 @@ Shape brisvaneLetter(char letter, double cx, double cy) {
 }
 
 Canvas drawBrisvane(Lamp litLamp) {
-    Canvas c(128, 55, kPanel);
+    Canvas c(128, 55, Panel);
     c.bevel(0, 0, 128, 55, Rgb{104, 104, 108}, Rgb{30, 30, 32});
     c.bevel(1, 1, 126, 53, Rgb{80, 80, 84}, Rgb{42, 42, 46});
     for (int i = 0; i < 3; ++i) {
-        const Rect w = kBrisvaneWindows[i];
-        const BrisvaneLamp& lamp = kBrisvaneLamps[i];
-        c.fillRect(w.x, w.y, w.w, w.h, kWindow);
+        const Rect w = BrisvaneWindowRects[i];
+        const BrisvaneLamp& lamp = BrisvaneLamps[i];
+        c.fillRect(w.x, w.y, w.w, w.h, Window);
         c.bevel(w.x - 1, w.y - 1, w.w + 2, w.h + 2, Rgb{30, 30, 32}, Rgb{112, 112, 116});
-        drawTextCentred(c, tinyFont(), w.x + w.w / 2.0, w.y + w.h + 3, kBrisvaneCaptions[i],
+        drawTextCentred(c, tinyFont(), w.x + w.w / 2.0, w.y + w.h + 3, BrisvaneCaptions[i],
                         Rgb{190, 190, 186});
 
         const double x = w.x, y = w.y, mid = x + w.w / 2.0;
@@ -179,7 +176,7 @@ Canvas drawBrisvane(Lamp litLamp) {
             c.fill(letter, lamp.litLetter);
         } else {
             // Beside a lit lamp the others fall to near black.
-            c.fill(triangle, mix(kWindow, lamp.dark, 0.12));
+            c.fill(triangle, mix(Window, lamp.dark, 0.12));
         }
     }
     return c;
@@ -188,7 +185,7 @@ Canvas drawBrisvane(Lamp litLamp) {
 }  // namespace
 
 std::vector<Rect> brisvaneWindows() {
-    return {std::begin(kBrisvaneWindows), std::end(kBrisvaneWindows)};
+    return {std::begin(BrisvaneWindowRects), std::end(BrisvaneWindowRects)};
 }
 
 std::vector<ModulePictures> markerPictures() {

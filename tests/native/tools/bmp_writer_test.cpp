@@ -45,7 +45,7 @@ TEST_P(BmpRoundTrip, HeaderRowsAndPixelsComeBackUnchanged) {
     if (c.bits == 8) {
         EXPECT_EQ(d.coloursUsed, 256u);
         ASSERT_EQ(d.palette.size(), 256u);
-        EXPECT_EQ(d.palette[0], picgen::kBlack);
+        EXPECT_EQ(d.palette[0], picgen::Black);
     }
     EXPECT_EQ(d.pixels, picture.pixels());
 }
@@ -70,7 +70,7 @@ TEST(Palette, MoreThan256ColoursKeepTheFrequentOnesAndNeverTurnAPixelBlack) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
             const Rgb in = c.at(x, y), out = d.at(x, y);
-            EXPECT_EQ(in == picgen::kBlack, out == picgen::kBlack) << x << "," << y;
+            EXPECT_EQ(in == picgen::Black, out == picgen::Black) << x << "," << y;
         }
     EXPECT_EQ(d.at(5, 30), (Rgb{200, 10, 10}));
 }
@@ -79,12 +79,12 @@ TEST(Canvas, DifferenceOverKeepsOnlyChangedPixelsAndNeverBlacksThemOut) {
     Canvas base(4, 1, Rgb{10, 20, 30});
     Canvas lit = base;
     lit.set(1, 0, Rgb{0, 0, 255});
-    lit.set(2, 0, picgen::kBlack);
+    lit.set(2, 0, picgen::Black);
     const Canvas over = lit.differenceOver(base);
-    EXPECT_EQ(over.at(0, 0), picgen::kBlack);
+    EXPECT_EQ(over.at(0, 0), picgen::Black);
     EXPECT_EQ(over.at(1, 0), (Rgb{0, 0, 255}));
-    EXPECT_NE(over.at(2, 0), picgen::kBlack);
-    EXPECT_EQ(over.at(3, 0), picgen::kBlack);
+    EXPECT_NE(over.at(2, 0), picgen::Black);
+    EXPECT_EQ(over.at(3, 0), picgen::Black);
 }
 
 TEST(Canvas, HardEdgesUseOnlyTheShapeColourAndSmoothEdgesStayInsideTheBox) {
@@ -95,7 +95,7 @@ TEST(Canvas, HardEdgesUseOnlyTheShapeColourAndSmoothEdgesStayInsideTheBox) {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const Rgb p = c.at(x, y);
-                if (p == picgen::kBlack) continue;
+                if (p == picgen::Black) continue;
                 ++lit;
                 EXPECT_TRUE(x >= 6 && x <= 25 && y >= 6 && y <= 25) << x << "," << y;
                 if (edge == picgen::Edge::Hard) EXPECT_EQ(p, (Rgb{0, 255, 0}));
@@ -122,7 +122,7 @@ TEST_P(FontText, EveryCharacterHasAGlyphAndTheInkFillsTheMeasuredBox) {
     int left = 1000, right = -1, top = 1000, bottom = -1;
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x)
-            if (c.at(x, y) != picgen::kBlack) {
+            if (c.at(x, y) != picgen::Black) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -160,7 +160,7 @@ TEST(Font, EveryGlyphFillsItsOwnBoxAndNoMore) {
             bool leftUsed = false, rightUsed = false;
             for (int y = 0; y < c.height(); ++y)
                 for (int x = 0; x < c.width(); ++x) {
-                    if (c.at(x, y) == picgen::kBlack) continue;
+                    if (c.at(x, y) == picgen::Black) continue;
                     EXPECT_TRUE(x >= 3 && x < 3 + w && y >= 3 && y < 3 + h)
                         << ch << (tiny ? " tiny" : "");
                     leftUsed = leftUsed || x == 3;
@@ -181,7 +181,7 @@ TEST(Font, DifferentGlyphsDrawDifferently) {
             Canvas c(8, 8);
             picgen::drawText(c, font, 0, 0, std::string(1, ch), Rgb{255, 255, 255});
             std::string ink;
-            for (Rgb p : c.pixels()) ink += p == picgen::kBlack ? '.' : '#';
+            for (Rgb p : c.pixels()) ink += p == picgen::Black ? '.' : '#';
             EXPECT_TRUE(seen.insert(ink).second) << ch << (tiny ? " (tiny)" : "");
         }
     }

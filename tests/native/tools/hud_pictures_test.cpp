@@ -15,8 +15,8 @@ using picgen_test::stored;
 
 namespace {
 
-const Rgb kSet1{252, 126, 0};
-const Rgb kSet2{224, 64, 0};
+const Rgb Set1{252, 126, 0};
+const Rgb Set2{224, 64, 0};
 
 struct ReadoutCase {
     const char* module;
@@ -51,7 +51,7 @@ TEST_P(Readout, BothSetsShareTheirShapesInTheirOwnColours) {
         const DecodedBmp& two = stored(c.module, c.set2 + 3 * k);
         ASSERT_EQ(one.error, "");
         ASSERT_EQ(two.error, "");
-        const std::string m1 = mask(one, kSet1), m2 = mask(two, kSet2);
+        const std::string m1 = mask(one, Set1), m2 = mask(two, Set2);
         EXPECT_EQ(m1.find('?'), std::string::npos) << "set 1 has other colours";
         EXPECT_EQ(m2.find('?'), std::string::npos) << "set 2 has other colours";
         EXPECT_EQ(m1, m2);
@@ -78,8 +78,8 @@ TEST_P(Readout, DigitsKeepAClearMarginSoNeighboursDoNotTouch) {
 TEST_P(Readout, DigitsAreTheSameAsInTheAltitudeReadout) {
     const auto& c = GetParam();
     for (std::uint32_t k = 0; k < 10; ++k)
-        EXPECT_EQ(mask(stored(c.module, c.set1 + 3 * k), kSet1),
-                  mask(stored("kelmora", 0x2000 + 3 * k), kSet1))
+        EXPECT_EQ(mask(stored(c.module, c.set1 + 3 * k), Set1),
+                  mask(stored("kelmora", 0x2000 + 3 * k), Set1))
             << k;
 }
 
@@ -106,7 +106,7 @@ TEST_P(VerticalSpeedSign, BlankOrARedBarInColumns3To13Rows9To11Only) {
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 17; ++x) {
             const bool bar = GetParam().minus && x >= 3 && x <= 13 && y >= 9 && y <= 11;
-            EXPECT_EQ(d.at(x, y), (bar ? Rgb{255, 0, 0} : picgen::kBlack)) << x << "," << y;
+            EXPECT_EQ(d.at(x, y), (bar ? Rgb{255, 0, 0} : picgen::Black)) << x << "," << y;
         }
 }
 

@@ -71,7 +71,7 @@ struct OverlayCase {
     Rgb otherLamps[2];
 };
 
-const Rgb kDiscDark{0, 111, 0};
+const Rgb DiscDark{0, 111, 0};
 
 class TorvaneOverlay : public ::testing::TestWithParam<OverlayCase> {};
 
@@ -91,7 +91,7 @@ TEST_P(TorvaneOverlay, LitPixelsLieOverTheirOwnSectorOrTheDisc) {
                 for (int dx = -2; dx <= 2 && !near; ++dx) {
                     const int fx = x + dx, fy = y + dy;
                     if (fx < 0 || fy < 0 || fx >= 128 || fy >= 128) continue;
-                    near = face.at(fx, fy) == c.darkLamp || face.at(fx, fy) == kDiscDark;
+                    near = face.at(fx, fy) == c.darkLamp || face.at(fx, fy) == DiscDark;
                 }
             EXPECT_TRUE(near) << "lit pixel at " << x << "," << y;
             EXPECT_FALSE(isBlack(face.at(x, y)))
@@ -110,7 +110,7 @@ TEST_P(TorvaneOverlay, CoversItsSectorAndTheDiscAndLeavesTheOtherLampsAlone) {
         for (int x = 0; x < 128; ++x) {
             const Rgb under = face.at(x, y);
             const bool inside = x < over.width && y < over.height;
-            if (under == c.darkLamp || under == kDiscDark) {
+            if (under == c.darkLamp || under == DiscDark) {
                 ASSERT_TRUE(inside) << "lamp pixel " << x << "," << y << " cut off";
                 EXPECT_FALSE(isBlack(over.at(x, y))) << x << "," << y;
                 const Rgb o = over.at(x, y);

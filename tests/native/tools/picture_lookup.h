@@ -42,7 +42,7 @@ inline const DecodedBmp& stored(const std::string& module, std::uint32_t id) {
     return p == m->second.end() ? missing : p->second;
 }
 
-inline bool isBlack(picgen::Rgb c) { return c == picgen::kBlack; }
+inline bool isBlack(picgen::Rgb c) { return c == picgen::Black; }
 
 inline int countColour(const DecodedBmp& d, picgen::Rgb c) {
     int n = 0;

@@ -94,7 +94,7 @@ TEST(PictureSet, EachModuleHasExactlyItsIdsWithTheirSizesAndDepths) {
             EXPECT_EQ(d.compression, 0u);
             if (e.bits == 8) {
                 EXPECT_EQ(d.palette.size(), 256u);
-                EXPECT_EQ(d.palette[0], picgen::kBlack);
+                EXPECT_EQ(d.palette[0], picgen::Black);
             }
         }
         EXPECT_EQ(ids, expectedIds);

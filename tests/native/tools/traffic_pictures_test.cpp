@@ -143,7 +143,7 @@ TEST(MapSurface, EveryPixelIsPaletteIndexZeroWhichIsBlack) {
     const DecodedBmp& d = stored("vistrak", 0x1200);
     ASSERT_EQ(d.error, "");
     ASSERT_EQ(d.bitsPerPixel, 8);
-    EXPECT_EQ(d.palette[0], picgen::kBlack);
+    EXPECT_EQ(d.palette[0], picgen::Black);
     for (std::uint8_t i : d.indices) ASSERT_EQ(i, 0);
 }
 
