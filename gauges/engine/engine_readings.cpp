@@ -23,7 +23,7 @@ constexpr int32_t ParkedMarker = -1;
 bool isEngineSlot(int engine) { return engine >= 1 && engine <= EngineSlotCount; }
 bool isPage(int page) { return page >= 1 && page <= PageCount; }
 
-int32_t engineCount(HostValues& host) { return truncateToInt32(host.engineCount()); }
+int32_t engineCountOf(HostValues& host) { return truncateToInt32(host.engineCount()); }
 
 double propellerReading(HostValues& host, int engine, int page) {
     switch (page) {
@@ -117,7 +117,7 @@ LimitKey pageLimitKey(int page, bool jetAircraft) {
 int32_t engineValue(HostValues& host, const InstrumentLimits& limits, int engine, int page,
                     ValueMode mode) {
     if (!isEngineSlot(engine)) return 0;
-    if (engineCount(host) < engine) return 0;
+    if (engineCountOf(host) < engine) return 0;
     const bool jet = isJetAircraft(host);
     if (!isPage(page)) return 0;
 
@@ -146,7 +146,7 @@ int32_t columnHalfPicture(int32_t level, ColumnHalf half) {
 
 double columnHalfState(HostValues& host, const InstrumentLimits& limits, int engine,
                        int currentPage, ColumnHalf half) {
-    if (!isEngineSlot(engine) || engineCount(host) < engine) return 0;
+    if (!isEngineSlot(engine) || engineCountOf(host) < engine) return 0;
     return columnHalfPicture(engineLevel(host, limits, engine, currentPage), half);
 }
 
@@ -161,7 +161,7 @@ LampState pageLampState(HostValues& host, const InstrumentLimits& limits, int pa
     for (int engine = 1; engine <= EngineSlotCount; ++engine) {
         levels[engine - 1] = engineLevel(host, limits, engine, page);
     }
-    const int32_t counted = engineCount(host);
+    const int32_t counted = engineCountOf(host);
     int32_t highest = 0;
     int32_t lowest = 0;
     if (counted >= 1 && counted <= EngineSlotCount) {

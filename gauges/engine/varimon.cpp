@@ -51,7 +51,7 @@ constexpr int32_t PeakMarkerY = 218;
 constexpr double PeakMarkerScale = -5.0;  // five pixels upward per segment
 constexpr int32_t ReadoutY = 230;
 
-constexpr uint32_t LabelPictures(int page) { return page <= 4 ? 4 : 2; }
+constexpr uint32_t labelPictures(int page) { return page <= 4 ? 4 : 2; }
 constexpr uint32_t LampPictures = 4;
 constexpr uint32_t ColumnHalfPictures = 16;
 
@@ -63,7 +63,7 @@ constexpr IconElement engineIcon(uint32_t imageId, int32_t x, int32_t y, uint32_
 
 template <int Page>
 constexpr IconElement pageLabel() {
-    return engineIcon(LabelIds[Page - 1], labelX(Page), labelY(Page), LabelPictures(Page),
+    return engineIcon(LabelIds[Page - 1], labelX(Page), labelY(Page), labelPictures(Page),
                       &pageLabelValue<Page>);
 }
 

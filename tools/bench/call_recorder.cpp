@@ -119,35 +119,35 @@ uint32_t replayTextOutA(const RecordedCall& call, HandleMap& handles) {
         fromWord<int>(call.words[2]), call.text.c_str(), fromWord<int>(call.words[4])));
 }
 
-#define ROUTINE(slot, name, ...)                                                           \
-    Routine {                                                                              \
-#name, reinterpret_cast < void*>(&Hook <slot, __VA_ARGS__>::record), &Hook < slot, \
-            __VA_ARGS__> ::replay                                                          \
-    }
+// One row of the routine table: the routine's name, its recorder and its replay.
+template <int Slot, typename Result, typename... Arguments>
+Routine routine(const char* name) {
+    using Recorder = Hook<Slot, Result, Arguments...>;
+    return {name, reinterpret_cast<void*>(&Recorder::record), &Recorder::replay};
+}
 
 const Routine routines[] = {
     {"TextOutA", reinterpret_cast<void*>(&recordTextOutA), &replayTextOutA},
-    ROUTINE(1, SetPixel, COLORREF, HDC, int, int, COLORREF),
-    ROUTINE(2, SetTextColor, COLORREF, HDC, COLORREF),
-    ROUTINE(3, SetBkMode, int, HDC, int),
-    ROUTINE(4, SelectObject, HGDIOBJ, HDC, HGDIOBJ),
-    ROUTINE(5, GetStockObject, HGDIOBJ, int),
-    ROUTINE(6, Rectangle, BOOL, HDC, int, int, int, int),
-    ROUTINE(7, Arc, BOOL, HDC, int, int, int, int, int, int, int, int),
-    ROUTINE(8, CreateFontIndirectA, HFONT, const LOGFONTA*),
-    ROUTINE(9, CreateRectRgn, HRGN, int, int, int, int),
-    ROUTINE(10, CreateCompatibleDC, HDC, HDC),
-    ROUTINE(11, DeleteDC, BOOL, HDC),
-    ROUTINE(12, DeleteObject, BOOL, HGDIOBJ),
-    ROUTINE(13, BitBlt, BOOL, HDC, int, int, int, int, HDC, int, int, DWORD),
-    ROUTINE(14, MoveToEx, BOOL, HDC, int, int, LPPOINT),
-    ROUTINE(15, LineTo, BOOL, HDC, int, int),
-    ROUTINE(16, CreatePen, HPEN, int, int, COLORREF),
-    ROUTINE(17, CreateCompatibleBitmap, HBITMAP, HDC, int, int),
-    ROUTINE(18, SetTextAlign, UINT, HDC, UINT),
-    ROUTINE(19, Ellipse, BOOL, HDC, int, int, int, int),
+    routine<1, COLORREF, HDC, int, int, COLORREF>("SetPixel"),
+    routine<2, COLORREF, HDC, COLORREF>("SetTextColor"),
+    routine<3, int, HDC, int>("SetBkMode"),
+    routine<4, HGDIOBJ, HDC, HGDIOBJ>("SelectObject"),
+    routine<5, HGDIOBJ, int>("GetStockObject"),
+    routine<6, BOOL, HDC, int, int, int, int>("Rectangle"),
+    routine<7, BOOL, HDC, int, int, int, int, int, int, int, int>("Arc"),
+    routine<8, HFONT, const LOGFONTA*>("CreateFontIndirectA"),
+    routine<9, HRGN, int, int, int, int>("CreateRectRgn"),
+    routine<10, HDC, HDC>("CreateCompatibleDC"),
+    routine<11, BOOL, HDC>("DeleteDC"),
+    routine<12, BOOL, HGDIOBJ>("DeleteObject"),
+    routine<13, BOOL, HDC, int, int, int, int, HDC, int, int, DWORD>("BitBlt"),
+    routine<14, BOOL, HDC, int, int, LPPOINT>("MoveToEx"),
+    routine<15, BOOL, HDC, int, int>("LineTo"),
+    routine<16, HPEN, int, int, COLORREF>("CreatePen"),
+    routine<17, HBITMAP, HDC, int, int>("CreateCompatibleBitmap"),
+    routine<18, UINT, HDC, UINT>("SetTextAlign"),
+    routine<19, BOOL, HDC, int, int, int, int>("Ellipse"),
 };
-#undef ROUTINE
 constexpr int RoutineCount = static_cast<int>(sizeof routines / sizeof *routines);
 static_assert(RoutineCount <= static_cast<int>(sizeof forwardTo / sizeof *forwardTo));
 
