@@ -6,8 +6,9 @@
 #
 #   ./validate.sh                 the long form
 #   ./validate.sh --cycles 50 ... options passed on to `panelhost validate`
-#   ./validate.sh --fuzz          ten minutes of fuzzing the engine's limits file reader
-#                                 (FUZZ_SECONDS to change the time)
+#   ./validate.sh --fuzz          ten minutes each of fuzzing the engine's limits file reader
+#                                 and the panel file reader with its BMP decoder
+#                                 (FUZZ_SECONDS to change the time of each)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -19,11 +20,16 @@ if [ "${1:-}" = "--fuzz" ]; then
   seconds=${FUZZ_SECONDS:-600}
   found=$(mktemp -d)
   trap 'rm -rf "$found"' EXIT
-  # New inputs go to a scratch folder; the committed seeds stay as they are.
+  # New inputs go to scratch folders; the committed seeds stay as they are.
+  mkdir "$found/limits" "$found/panel"
   "$root/build/native/tests/native/engine/engine_limits_fuzz" -max_total_time="$seconds" \
-    -seed=1 -print_final_stats=1 "$found" "$root/tests/native/engine/limits_corpus"
+    -seed=1 -print_final_stats=1 "$found/limits" "$root/tests/native/engine/limits_corpus"
   echo "validate.sh: fuzzed the limits file reader for $seconds s, no fault;" \
-    "$(ls "$found" | wc -l) new inputs"
+    "$(ls "$found/limits" | wc -l) new inputs"
+  "$root/build/native/tests/native/panel_file/panel_file_fuzz" -max_total_time="$seconds" \
+    -seed=1 -print_final_stats=1 "$found/panel" "$root/tests/native/panel_file/panel_corpus"
+  echo "validate.sh: fuzzed the panel file reader and BMP decoder for $seconds s, no fault;" \
+    "$(ls "$found/panel" | wc -l) new inputs"
   exit 0
 fi
 
