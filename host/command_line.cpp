@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "gauge_records.h"
 #include "host_paths.h"
 
 namespace panelhost {
@@ -220,7 +221,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         } else if (arg == "--click") {
             if (!operand(text)) return false;
             Action action{Action::Click};
-            action.id = 0x20000000;
+            action.id = MouseLeftClick;
             const std::vector<std::string> parts = split(text, ',');
             const std::string prefix = "--click " + text + ": ";
             if (parts.size() != 2 && parts.size() != 3) {

@@ -327,10 +327,11 @@ void PanelHost::Impl::updateElements(ElementHeader* rootElement) {
                 if (state.textBuffer.empty()) break;
                 if (v800) {
                     auto* string = reinterpret_cast<StringElement800*>(element);
-                    if (string->onText) string->onText(string);
+                    if (string->onText) state.textValue = string->onText(string);
                 } else {
                     auto* string = reinterpret_cast<StringElement*>(element);
-                    if (string->onText) string->onText(reinterpret_cast<uint32_t>(element), 0);
+                    if (string->onText)
+                        state.textValue = string->onText(reinterpret_cast<uint32_t>(element), 0);
                 }
                 checkTextGuard(element, state);
                 break;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hex_text.h"
 #include "panel_host.h"
 #include "pictures.h"
 
@@ -24,6 +25,7 @@ struct ElementState {
     std::vector<char> textBuffer;         // charCount + 1 bytes, then the guard bytes
     uint32_t charCount = 0;
     double iconValue = std::numeric_limits<double>::quiet_NaN();
+    double textValue = std::numeric_limits<double>::quiet_NaN();  // what onText returned last
     double sliderX = 0.0;
     double sliderY = 0.0;
     // Version-800 surface: a memory DC holding a top-down 32-bit DIB section.
@@ -163,8 +165,5 @@ PanelHost::Impl* activeImpl();
 // Fills a service table: the used slots with the host's routines, every other slot with a
 // routine that records the unexpected call.
 void fillServiceTable(PanelServices& table);
-
-// "0x1234ABCD"
-std::string hex(uint32_t value);
 
 }  // namespace panelhost

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "hex_text.h"
 #include "host_paths.h"
 #include "panel_host.h"
 #include "scenario_world.h"
@@ -26,12 +27,6 @@ enum ExitCode {
     BadScenario = 5
 };
 
-std::string hexWord(uint32_t value) {
-    char word[16];
-    std::snprintf(word, sizeof word, "0x%08X", static_cast<unsigned>(value));
-    return word;
-}
-
 // The service calls in order, each event routine call in its place before the calls it made:
 // "host:Event CODE -> RESULT".
 bool writeLog(const PanelHost& host, const std::string& path) {
@@ -41,11 +36,11 @@ bool writeLog(const PanelHost& host, const std::string& path) {
     size_t nextEvent = 0;
     for (size_t i = 0; i <= calls.size(); ++i) {
         for (; nextEvent < events.size() && events[nextEvent].callsBefore == i; ++nextEvent)
-            out << "host:Event " << hexWord(events[nextEvent].code) << " -> "
-                << hexWord(events[nextEvent].result) << '\n';
+            out << "host:Event " << hex(events[nextEvent].code) << " -> "
+                << hex(events[nextEvent].result) << '\n';
         if (i == calls.size()) break;
         out << (calls[i].byHost ? "host:" : "") << calls[i].service;
-        for (uint32_t arg : calls[i].args) out << ' ' << hexWord(arg);
+        for (uint32_t arg : calls[i].args) out << ' ' << hex(arg);
         out << '\n';
     }
     out.flush();

@@ -1,8 +1,6 @@
 // Module lifetime, the host's order of gauge routines, and the accessors of PanelHost.
 #include "panel_host.h"
 
-#include <cstdio>
-
 #include "host_paths.h"
 #include "host_state.h"
 
@@ -38,12 +36,6 @@ void useHostFloatingPoint() {
 }
 
 }  // namespace
-
-std::string hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-    return text;
-}
 
 PanelHost::Impl* activeImpl() { return activeState; }
 
@@ -371,6 +363,11 @@ double PanelHost::iconValue(const ElementHeader* icon) const {
     auto it = impl_->elements.find(icon);
     return it == impl_->elements.end() ? std::numeric_limits<double>::quiet_NaN()
                                        : it->second.iconValue;
+}
+double PanelHost::textValue(const ElementHeader* string) const {
+    auto it = impl_->elements.find(string);
+    return it == impl_->elements.end() ? std::numeric_limits<double>::quiet_NaN()
+                                       : it->second.textValue;
 }
 std::pair<double, double> PanelHost::sliderValues(const ElementHeader* slider) const {
     auto it = impl_->elements.find(slider);

@@ -99,8 +99,6 @@ struct FileOpenRecord {
     bool succeeded = false;
 };
 
-// The event flags of a left click, which every button's eventMask of the gauges carries.
-constexpr uint32_t LeftSingleClick = 0x20000000;
 // The window handle FindWindowA answers with; MessageBoxA owners are compared with it.
 constexpr uint32_t FakeMainWindowHandle = 0x00A1B2C4;
 
@@ -148,7 +146,7 @@ public:
     // list order, whose rectangle holds the point and whose eventMask has every bit of
     // `flags`. The point handed over is relative to that button's top left corner. Returns
     // whether a routine was called.
-    bool click(int x, int y, uint32_t flags = LeftSingleClick);
+    bool click(int x, int y, uint32_t flags = MouseLeftClick);
     std::pair<int, int> gaugeAreaExtent() const;  // width, height InstallMouseAreas received
     bool mouseAreasRegistered() const;            // a mouse list is registered now
     MouseArea* mouseList() const;                 // the list InstallMouseAreas received, or null
@@ -221,7 +219,8 @@ public:
     TrafficWorld* trafficWorld();  // the world set, or null
 
     // --- Host-side views of installed elements, for tests --------------------------------
-    double iconValue(const ElementHeader* icon) const;  // last onValue result (NaN before any)
+    double iconValue(const ElementHeader* icon) const;    // last onValue result (NaN before any)
+    double textValue(const ElementHeader* string) const;  // last onText result (NaN before any)
     std::pair<double, double> sliderValues(const ElementHeader* slider) const;  // last axis values
     HDC surfaceDc(const ElementHeader* element) const;  // the DC handed to a surface element, or 0
 

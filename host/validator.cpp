@@ -2,6 +2,7 @@
 // The sub-commands that spawn one process per module are in validator_main.cpp.
 #include "validator.h"
 
+#include "hex_text.h"
 #include "panel_host.h"
 
 // After the panel interface's records, which bring in windows.h.
@@ -21,12 +22,6 @@
 
 namespace panelhost {
 namespace {
-
-std::string hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-    return text;
-}
 
 // --- Stack guard ---------------------------------------------------------------------------
 //

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hex_text.h"
 #include "host_paths.h"
 #include "panel_host.h"
 #include "validator.h"
@@ -222,9 +223,7 @@ int runValidateCommand(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "panelhost validate: %s\n%s", error.c_str(), ValidateUsage);
         return BadCommandLine;
     }
-    char seed[16];
-    std::snprintf(seed, sizeof seed, "0x%08X", static_cast<unsigned>(parsed.options.seed));
-    printLine("panelhost validate: seed " + std::string(seed) + ", " +
+    printLine("panelhost validate: seed " + hex(parsed.options.seed) + ", " +
               std::to_string(parsed.options.cycles) + " cycles of " +
               std::to_string(parsed.options.drawingsPerCycle) + " drawings, " +
               std::to_string(parsed.options.churnDrawings) + " churn drawings");
@@ -243,11 +242,8 @@ int runValidateCommand(const std::vector<std::string>& arguments) {
             ValidationReport crashed;
             crashed.module = fileName(module);
             crashed.crashes = 1;
-            char code[16];
-            std::snprintf(code, sizeof code, "0x%08lX",
-                          static_cast<unsigned long>(result.exitCode));
             printLine("  [FAIL] crash: the validating process ended with status " +
-                      std::string(code));
+                      hex(static_cast<uint32_t>(result.exitCode)));
             printLine(crashed.summaryLine());
             ++modulesWithFindings;
             continue;
@@ -270,9 +266,7 @@ int runValidateOneCommand(const std::vector<std::string>& arguments) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(&reportCrash);
     const std::string& module = parsed.modules.front();
-    char seed[16];
-    std::snprintf(seed, sizeof seed, "0x%08X", static_cast<unsigned>(parsed.options.seed));
-    printLine(fileName(module) + ": seed " + seed);
+    printLine(fileName(module) + ": seed " + hex(parsed.options.seed));
     const ValidationReport report = validateModule(module, parsed.options, &printLine);
     for (const CheckLine& check : report.checks)
         printLine(std::string("  ") + (check.passed ? "[ok]   " : "[FAIL] ") + check.check + ": " +

@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "call_sequence.h"
+#include "module_test.h"
 #include "panel_host.h"
+#include "temporary_folder.h"
 
 namespace {
 
+using moduletest::sameCalls;
 using panelhost::PanelHost;
-
-const std::string modulePath = std::string(MODULE_DIR) + "/varimon.gau";
 
 constexpr uint32_t EngineCountId = 267;
 constexpr uint32_t JetMark = 65535;
@@ -92,15 +94,11 @@ Point buttonCentre(int slot) {
     return {(slot <= 4 ? 52 : 239) + 18, 92 + 32 * ((slot - 1) % 4) + 11};
 }
 
-class Varimon : public ::testing::Test {
+class Varimon : public moduletest::ModuleTest {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(host.load(modulePath, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(loadModule(moduletest::modulePath("varimon")));
         host.moduleStart();
-    }
-    void TearDown() override {
-        if (!host.errors().empty()) ADD_FAILURE() << "host error: " << host.errors().front();
     }
     // Installs the gauge and runs one drawing cycle.
     Tree install() {
@@ -161,7 +159,6 @@ protected:
             host.setVariable(id(ExhaustId, e), exhaust[e - 1]);
         }
     }
-    PanelHost host;
 };
 
 // --- Records -----------------------------------------------------------------------------------
@@ -327,7 +324,7 @@ TEST_F(Varimon, InstallBindsEveryEngineVariableBeforeTheStandardInstall) {
         SCOPED_TRACE("install " + std::to_string(round + 1));
         host.clearCalls();
         host.installGauge();
-        EXPECT_EQ(host.callNames(), expected);
+        EXPECT_TRUE(sameCalls(host.callNames(), expected));
         std::vector<uint32_t> bound;
         for (const auto& call : host.calls())
             if (call.service == "InitializeVariable")
@@ -337,8 +334,7 @@ TEST_F(Varimon, InstallBindsEveryEngineVariableBeforeTheStandardInstall) {
         EXPECT_TRUE(host.mouseAreasRegistered());
         host.clearCalls();
         host.killGauge();
-        EXPECT_EQ(host.callNames(),
-                  (std::vector<std::string>{"UnregisterMouseAreas", "KillElements"}));
+        EXPECT_TRUE(sameCalls(host.callNames(), {"UnregisterMouseAreas", "KillElements"}));
     }
 }
 
@@ -616,42 +612,21 @@ TEST_F(Varimon, PageAndPeaksOutliveKillAndInstall) {
 
 // --- The limits file ----------------------------------------------------------------------------
 
-// A folder under the temporary folder with Gauges\drelvarimon.ini in it, made the current
-// directory while it lives.
+// A fresh current folder with Gauges\drelvarimon.ini in it while it lives.
 class LimitsFolder {
 public:
-    explicit LimitsFolder(const std::string& name) {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        GetCurrentDirectoryA(MAX_PATH, previous_);
-        folder_ = std::string(temp) + name;
-        CreateDirectoryA(folder_.c_str(), nullptr);
-        CreateDirectoryA((folder_ + "\\Gauges").c_str(), nullptr);
-        ok_ = SetCurrentDirectoryA(folder_.c_str()) != 0;
-    }
-    ~LimitsFolder() {
-        SetCurrentDirectoryA(previous_);
-        DeleteFileA(file().c_str());
-        RemoveDirectoryA((folder_ + "\\Gauges").c_str());
-        RemoveDirectoryA(folder_.c_str());
+    explicit LimitsFolder(const std::string& name)
+        : folder_(moduletest::TemporaryFolder::AsCurrentFolder, name) {
+        ok_ = folder_.makeFolder("Gauges");
     }
     bool ok() const { return ok_; }
-    const std::string& folder() const { return folder_; }
-    std::string file() const { return folder_ + "\\Gauges\\drelvarimon.ini"; }
-    bool write(const std::string& bytes) const {
-        HANDLE h =
-            CreateFileA(file().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return false;
-        DWORD written = 0;
-        const BOOL done = WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-        CloseHandle(h);
-        return done && written == bytes.size();
-    }
-    void remove() const { DeleteFileA(file().c_str()); }
+    const std::string& folder() const { return folder_.path(); }
+    bool write(const std::string& bytes) const { return folder_.write(LimitsFile, bytes); }
+    void remove() const { DeleteFileA(folder_.pathOf(LimitsFile).c_str()); }
 
 private:
-    char previous_[MAX_PATH] = {};
-    std::string folder_;
+    static constexpr const char* LimitsFile = "Gauges\\drelvarimon.ini";
+    moduletest::TemporaryFolder folder_;
     bool ok_ = false;
 };
 
@@ -699,9 +674,7 @@ TEST_F(Varimon, LimitsComeFromTheFileInTheCurrentDirectory) {
         {"huge number", "cht=99999999999999\n", 0, 0},  // saturated: reading far below 1 segment
     };
     // A current directory longer than 64 characters still finds its file.
-    const std::string name =
-        "varimon-limits-" + std::to_string(GetCurrentProcessId()) + "-" + std::string(60, 'x');
-    LimitsFolder folder(name);
+    LimitsFolder folder("varimon-limits-" + std::string(60, 'x'));
     ASSERT_TRUE(folder.ok()) << folder.folder();
     ASSERT_GT(folder.folder().size(), 64u);
     for (const FileCase& c : cases) {
@@ -722,7 +695,7 @@ TEST_F(Varimon, FileLimitsAreConvertedOncePerInstall) {
     host.setVariable(EngineCountId, 1);
     host.setVariable(ScaleId, 16384);
     host.setVariable(SpeedId, 10000);  // 250
-    LimitsFolder folder("varimon-convert-" + std::to_string(GetCurrentProcessId()));
+    LimitsFolder folder("varimon-convert");
     ASSERT_TRUE(folder.ok());
     ASSERT_TRUE(folder.write("rpm_prop=2700\n"));
     for (int install = 0; install < 3; ++install)

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "module_test.h"
+
 namespace {
 
 struct PeFacts {
@@ -111,13 +113,7 @@ PeFacts readPe(const std::string& path) {
     return facts;
 }
 
-std::vector<std::string> builtModules() {
-    std::vector<std::string> names;
-    std::istringstream list(BUILT_MODULES);
-    for (std::string name; std::getline(list, name, ',');)
-        if (!name.empty()) names.push_back(name);
-    return names;
-}
+using moduletest::builtModules;
 
 class ModuleFormat : public ::testing::TestWithParam<std::string> {};
 

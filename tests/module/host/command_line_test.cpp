@@ -13,15 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "call_sequence.h"
 #include "command_line.h"
 #include "host_paths.h"
 #include "panelhost_program.h"
+#include "table_rows.h"
+#include "temporary_folder.h"
 
 using namespace panelhost;
+using namespace moduletest;
 
 namespace {
 
 struct Refused {
+    const char* name;
     std::vector<std::string> args;
     const char* inMessage;
 };
@@ -38,30 +43,54 @@ TEST_P(RefusedCommandLineTest, NamesTheBadArgument) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, RefusedCommandLineTest,
     ::testing::Values(
-        Refused{{}, "no module"}, Refused{{"--cycles", "2"}, "no module"},
-        Refused{{"a.gau", "b.gau"}, "one module only"},
-        Refused{{"a.gau", "--set", "354"}, "--set 354: expected ID=VALUE"},
-        Refused{{"a.gau", "--set", "x=1"}, "--set x=1: the variable id \"x\" is not a whole"},
-        Refused{{"a.gau", "--set", "-3=1"}, "--set -3=1: the variable id \"-3\""},
-        Refused{{"a.gau", "--set", "354=one"}, "--set 354=one: the value \"one\" is not a number"},
-        Refused{{"a.gau", "--set", "354="}, "--set 354=: the value \"\" is not a number"},
-        Refused{{"a.gau", "--set", "354=infinite"}, "the value \"infinite\" is not a number"},
-        Refused{{"a.gau", "--set", "354=1e999"}, "--set 354=1e999: the value 1e999 is beyond"},
-        Refused{{"a.gau", "--cycles", "-1"}, "--cycles -1: expected a count from 0 to 100000"},
-        Refused{{"a.gau", "--cycles", "100001"}, "--cycles 100001: at most 100000 cycles"},
-        Refused{{"a.gau", "--cycles"}, "--cycles needs a value"},
-        Refused{{"a.gau", "--click", "10"}, "--click 10: expected X,Y or X,Y,FLAGS"},
-        Refused{{"a.gau", "--click", "10,2x"}, "--click 10,2x: X and Y are whole gauge pixels"},
-        Refused{{"a.gau", "--click", "10,2,left"}, "--click 10,2,left: FLAGS \"left\" is not"},
-        Refused{{"a.gau", "--click", "10,2,0"}, "--click 10,2,0: FLAGS \"0\""},
-        Refused{{"a.gau", "--event", "ten"}, "--event ten: the code is a whole number"},
-        Refused{{"a.gau", "--png"}, "--png needs a value"},
-        Refused{{"a.gau", "--png", ""}, "--png needs a value, not an empty text"},
-        Refused{{"a.gau", "--log", ""}, "--log needs a value, not an empty text"},
-        Refused{{"a.gau", "--png-every", "0", "f"}, "--png-every 0"},
-        Refused{{"a.gau", "--png-every", "x", "f"}, "--png-every x"},
-        Refused{{"a.gau", "--png-every", "2"}, "--png-every needs a value"},
-        Refused{{"a.gau", "--frobnicate"}, "unknown option --frobnicate"}));
+        Refused{"NoArguments", {}, "no module"},
+        Refused{"NoModule", {"--cycles", "2"}, "no module"},
+        Refused{"TwoModules", {"a.gau", "b.gau"}, "one module only"},
+        Refused{"SetWithoutValue", {"a.gau", "--set", "354"}, "--set 354: expected ID=VALUE"},
+        Refused{"SetIdNotANumber",
+                {"a.gau", "--set", "x=1"},
+                "--set x=1: the variable id \"x\" is not a whole"},
+        Refused{"SetNegativeId", {"a.gau", "--set", "-3=1"}, "--set -3=1: the variable id \"-3\""},
+        Refused{"SetValueNotANumber",
+                {"a.gau", "--set", "354=one"},
+                "--set 354=one: the value \"one\" is not a number"},
+        Refused{"SetEmptyValue",
+                {"a.gau", "--set", "354="},
+                "--set 354=: the value \"\" is not a number"},
+        Refused{"SetInfiniteSpelledOut",
+                {"a.gau", "--set", "354=infinite"},
+                "the value \"infinite\" is not a number"},
+        Refused{"SetBeyondDouble",
+                {"a.gau", "--set", "354=1e999"},
+                "--set 354=1e999: the value 1e999 is beyond"},
+        Refused{"CyclesNegative",
+                {"a.gau", "--cycles", "-1"},
+                "--cycles -1: expected a count from 0 to 100000"},
+        Refused{"CyclesAboveTheCap",
+                {"a.gau", "--cycles", "100001"},
+                "--cycles 100001: at most 100000 cycles"},
+        Refused{"CyclesWithoutValue", {"a.gau", "--cycles"}, "--cycles needs a value"},
+        Refused{
+            "ClickWithoutY", {"a.gau", "--click", "10"}, "--click 10: expected X,Y or X,Y,FLAGS"},
+        Refused{"ClickYNotANumber",
+                {"a.gau", "--click", "10,2x"},
+                "--click 10,2x: X and Y are whole gauge pixels"},
+        Refused{"ClickFlagsNotANumber",
+                {"a.gau", "--click", "10,2,left"},
+                "--click 10,2,left: FLAGS \"left\" is not"},
+        Refused{"ClickFlagsZero", {"a.gau", "--click", "10,2,0"}, "--click 10,2,0: FLAGS \"0\""},
+        Refused{"EventNotANumber",
+                {"a.gau", "--event", "ten"},
+                "--event ten: the code is a whole number"},
+        Refused{"PngWithoutValue", {"a.gau", "--png"}, "--png needs a value"},
+        Refused{"PngEmptyText", {"a.gau", "--png", ""}, "--png needs a value, not an empty text"},
+        Refused{"LogEmptyText", {"a.gau", "--log", ""}, "--log needs a value, not an empty text"},
+        Refused{"PngEveryZero", {"a.gau", "--png-every", "0", "f"}, "--png-every 0"},
+        Refused{"PngEveryNotANumber", {"a.gau", "--png-every", "x", "f"}, "--png-every x"},
+        Refused{
+            "PngEveryWithoutPrefix", {"a.gau", "--png-every", "2"}, "--png-every needs a value"},
+        Refused{"UnknownOption", {"a.gau", "--frobnicate"}, "unknown option --frobnicate"}),
+    RowName());
 
 struct SetValue {
     const char* text;
@@ -129,29 +158,9 @@ TEST(CommandLineTest, KeepsActionsInOrderAndSettingsApart) {
     EXPECT_EQ(line.actions[4].file, "p.png");
 }
 
-std::string tempFile(const char* name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
-
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-bool fileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Runs panelhost.exe with the arguments in `folder` (the test's own when empty); returns its
-// exit status and keeps what it printed, standard output and error together, in `printed`.
-DWORD runPanelHost(const std::string& arguments, std::string* printed = nullptr,
-                   const std::string& folder = "") {
-    const panelhostprogram::ProgramRun run =
-        panelhostprogram::runProgram(PANELHOST_EXE, arguments, folder);
-    if (printed) *printed = run.output;
-    return run.status;
 }
 
 std::vector<std::string> lines(const std::string& file) {
@@ -168,7 +177,8 @@ TEST(PanelHostProgramTest, DrivesAModuleAndWritesPictureAndLog) {
     std::remove(log.c_str());
     const std::string module = std::string(FIXTURE_DIR) + "/host_fixture610.gau";
     ASSERT_EQ(runPanelHost(module + " --set 100=1 --cycles 2 --click 3,4 --png \"" + png +
-                           "\" --log \"" + log + "\""),
+                           "\" --log \"" + log + "\"")
+                  .status,
               0u);
     std::ifstream picture(png, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(picture)), {});
@@ -184,7 +194,7 @@ TEST(PanelHostProgramTest, DrivesAModuleAndWritesPictureAndLog) {
         "GenerateElements",   "PlotElements",       "UpdateElements",    "LookupVariable",
         "GenerateElements",   "PlotElements",       "SendKeyEvent",      "UnregisterMouseAreas",
         "KillElements"};
-    EXPECT_EQ(names, expected);
+    EXPECT_TRUE(sameCalls(names, expected));
     // Arguments follow the name as 32-bit words; the key event carries the click's point.
     EXPECT_EQ(calls[14], "SendKeyEvent 0x00007001 0x00030004");
     std::remove(png.c_str());
@@ -203,9 +213,10 @@ TEST(PanelHostProgramTest, WritesANumberedFrameAfterEveryNthCycle) {
     const std::string frame[] = {prefix + "0001.png", prefix + "0002.png", prefix + "0003.png"};
     for (const std::string& f : frame) std::remove(f.c_str());
     const std::string module = std::string(FIXTURE_DIR) + "/host_fixture610.gau";
-    ASSERT_EQ(runPanelHost(module + " --png-every 2 \"" + prefix +
-                           "\" --cycles 1 --click 3,4 --cycles 4"),
-              0u);
+    ASSERT_EQ(
+        runPanelHost(module + " --png-every 2 \"" + prefix + "\" --cycles 1 --click 3,4 --cycles 4")
+            .status,
+        0u);
     EXPECT_TRUE(isPng(frame[0])) << "after cycle 2";
     EXPECT_TRUE(isPng(frame[1])) << "after cycle 4";
     EXPECT_FALSE(std::ifstream(frame[2]).good()) << "cycle 5 is no second multiple";
@@ -213,6 +224,7 @@ TEST(PanelHostProgramTest, WritesANumberedFrameAfterEveryNthCycle) {
 }
 
 struct ProgramFailure {
+    const char* name;
     std::string arguments;
     DWORD status;
 };
@@ -220,45 +232,45 @@ struct ProgramFailure {
 class PanelHostProgramFailureTest : public ::testing::TestWithParam<ProgramFailure> {};
 
 TEST_P(PanelHostProgramFailureTest, EndsWithItsStatus) {
-    EXPECT_EQ(runPanelHost(GetParam().arguments), GetParam().status);
+    EXPECT_EQ(runPanelHost(GetParam().arguments).status, GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, PanelHostProgramFailureTest,
-    ::testing::Values(ProgramFailure{"", 1}, ProgramFailure{"--cycles x", 1},
-                      ProgramFailure{std::string(FIXTURE_DIR) + "/not_a_gauge.gau --cycles 1", 2},
-                      ProgramFailure{std::string(FIXTURE_DIR) + "/missing.gau", 2},
-                      // A module whose text routine overruns its buffer: the host errors decide.
-                      ProgramFailure{
-                          std::string(FIXTURE_DIR) + "/host_fixture610.gau --set 200=1 --cycles 1",
-                          3}));
+    ::testing::Values(
+        ProgramFailure{"NoArguments", "", 1}, ProgramFailure{"NoModule", "--cycles x", 1},
+        ProgramFailure{"NotAGauge", std::string(FIXTURE_DIR) + "/not_a_gauge.gau --cycles 1", 2},
+        ProgramFailure{"MissingModule", std::string(FIXTURE_DIR) + "/missing.gau", 2},
+        // A module whose text routine overruns its buffer: the host errors decide.
+        ProgramFailure{"HostErrors",
+                       std::string(FIXTURE_DIR) + "/host_fixture610.gau --set 200=1 --cycles 1",
+                       3}),
+    RowName());
 
 const std::string Fixture610 = std::string(FIXTURE_DIR) + "/host_fixture610.gau";
 const std::string Fixture800 = std::string(FIXTURE_DIR) + "/host_fixture800.gau";
 
 TEST(PanelHostProgramTest, ABadArgumentGetsItsOwnMessageAndNotTheWholeUsage) {
-    std::string printed;
-    EXPECT_EQ(runPanelHost(Fixture610 + " --set 354=one", &printed), 1u);
-    EXPECT_NE(printed.find("panelhost: --set 354=one: the value \"one\" is not a number"),
+    const ProgramRun run = runPanelHost(Fixture610 + " --set 354=one");
+    EXPECT_EQ(run.status, 1u);
+    EXPECT_NE(run.output.find("panelhost: --set 354=one: the value \"one\" is not a number"),
               std::string::npos)
-        << printed;
-    EXPECT_NE(printed.find("panelhost --help"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("--no-surface"), std::string::npos) << "the usage is for --help:\n"
-                                                               << printed;
+        << run.output;
+    EXPECT_NE(run.output.find("panelhost --help"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("--no-surface"), std::string::npos) << "the usage is for --help:\n"
+                                                                  << run.output;
 
-    EXPECT_EQ(runPanelHost("--help", &printed), 0u);
-    EXPECT_NE(printed.find("--no-surface"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("100000"), std::string::npos) << "the cycle cap is in the usage:\n"
-                                                         << printed;
+    const ProgramRun help = runPanelHost("--help");
+    EXPECT_EQ(help.status, 0u);
+    EXPECT_NE(help.output.find("--no-surface"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("100000"), std::string::npos) << "the cycle cap is in the usage:\n"
+                                                             << help.output;
 }
 
 TEST(PanelHostProgramTest, SetsNotANumberAndInfinities) {
-    std::string printed;
-    EXPECT_EQ(runPanelHost(
-                  Fixture610 + " --set 100=nan --cycles 1 --set 100=-inf --cycles 1 --set 100=inf",
-                  &printed),
-              0u)
-        << printed;
+    const ProgramRun run = runPanelHost(
+        Fixture610 + " --set 100=nan --cycles 1 --set 100=-inf --cycles 1 --set 100=inf");
+    EXPECT_EQ(run.status, 0u) << run.output;
 }
 
 struct UnwritableOutput {
@@ -277,16 +289,16 @@ TEST_P(UnwritableOutputTest, IsNamedWithItsReasonBeforeTheGaugeIsDriven) {
     std::remove(log.c_str());
     std::remove(marker.c_str());
     if (GetParam().folderOfThatName) CreateDirectoryA(GetParam().file.c_str(), nullptr);
-    std::string printed;
     // A picture written before the bad file would show that the cycles ran first.
     const std::string logOption = GetParam().option == "--log" ? "" : " --log \"" + log + "\"";
-    EXPECT_EQ(runPanelHost(Fixture610 + " --cycles 1 --png \"" + marker + "\" " +
-                               GetParam().option + " \"" + GetParam().file + "\"" + logOption,
-                           &printed),
-              4u);
-    EXPECT_NE(printed.find("panelhost: cannot write " + GetParam().file + ": " + GetParam().reason),
-              std::string::npos)
-        << printed;
+    const ProgramRun run =
+        runPanelHost(Fixture610 + " --cycles 1 --png \"" + marker + "\" " + GetParam().option +
+                     " \"" + GetParam().file + "\"" + logOption);
+    EXPECT_EQ(run.status, 4u);
+    EXPECT_NE(
+        run.output.find("panelhost: cannot write " + GetParam().file + ": " + GetParam().reason),
+        std::string::npos)
+        << run.output;
     EXPECT_FALSE(fileExists(marker)) << "the gauge was driven before the check";
     EXPECT_FALSE(fileExists(log));
     std::remove(marker.c_str());
@@ -304,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnwritableOutputTest,
                                            UnwritableOutput{"PictureNamedLikeAFolder", "--png",
                                                             tempFile("panelhost_folder.png"),
                                                             "Permission denied", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(PanelHostProgramTest, TheCheckKeepsAnExistingFileAndLeavesNoProbeBehind) {
     const std::string kept = tempFile("panelhost_kept.png");
@@ -317,7 +329,8 @@ TEST(PanelHostProgramTest, TheCheckKeepsAnExistingFileAndLeavesNoProbeBehind) {
     std::remove(fresh.c_str());
     // The first two files can be written, the third cannot: nothing is drawn or written.
     EXPECT_EQ(runPanelHost(Fixture610 + " --png \"" + kept + "\" --png \"" + fresh + "\" --png \"" +
-                           missing + "\""),
+                           missing + "\"")
+                  .status,
               4u);
     EXPECT_EQ(fileText(kept), "old");
     EXPECT_FALSE(fileExists(fresh));
@@ -325,23 +338,22 @@ TEST(PanelHostProgramTest, TheCheckKeepsAnExistingFileAndLeavesNoProbeBehind) {
 }
 
 TEST(PanelHostProgramTest, AnEventForAVersion610GaugeIsRefusedBeforeItIsDriven) {
-    std::string printed;
-    EXPECT_EQ(runPanelHost(Fixture610 + " --cycles 1 --event 10", &printed), 1u);
+    const ProgramRun run = runPanelHost(Fixture610 + " --cycles 1 --event 10");
+    EXPECT_EQ(run.status, 1u);
     EXPECT_NE(
-        printed.find(
+        run.output.find(
             "panelhost: --event 10: gauge host_fixture610 (version 610) has no event routine"),
         std::string::npos)
-        << printed;
+        << run.output;
 }
 
 TEST(PanelHostProgramTest, TheLogShowsEveryEventAndItsResultInItsPlace) {
     const std::string log = tempFile("panelhost_events.txt");
     std::remove(log.c_str());
-    std::string printed;
-    ASSERT_EQ(runPanelHost(Fixture800 + " --cycles 1 --event 77 --log \"" + log + "\"", &printed),
-              0u)
-        << printed;
-    EXPECT_NE(printed.find("event 77: the gauge returned 77"), std::string::npos) << printed;
+    const ProgramRun run =
+        runPanelHost(Fixture800 + " --cycles 1 --event 77 --log \"" + log + "\"");
+    ASSERT_EQ(run.status, 0u) << run.output;
+    EXPECT_NE(run.output.find("event 77: the gauge returned 77"), std::string::npos) << run.output;
     const std::vector<std::string> all = lines(log);
     std::vector<std::string> events;
     for (const std::string& line : all)
@@ -351,7 +363,7 @@ TEST(PanelHostProgramTest, TheLogShowsEveryEventAndItsResultInItsPlace) {
         "host:Event 0x00000005 -> 0x00000005", "host:Event 0x00000005 -> 0x00000005",
         "host:Event 0x0000000A -> 0x0000000A", "host:Event 0x0000004D -> 0x0000004D",
         "host:Event 0x0000000D -> 0x0000000D"};
-    EXPECT_EQ(events, expected);
+    EXPECT_TRUE(sameCalls(events, expected));
     // Each in its place: the set-ups after the install, the event before a drawing ahead of its
     // update pass, the release before the kill.
     auto at = [&](const std::string& wanted) {
@@ -372,11 +384,9 @@ TEST(PanelHostProgramTest, TakesAModuleNamedWithForwardSlashesFromTheCurrentFold
     const std::string modules = windowsPath(FIXTURE_DIR);
     const size_t cut = modules.find_last_of('\\');
     ASSERT_NE(cut, std::string::npos);
-    std::string printed;
-    EXPECT_EQ(runPanelHost(modules.substr(cut + 1) + "/host_fixture610.gau --cycles 1", &printed,
-                           modules.substr(0, cut)),
-              0u)
-        << printed;
+    const ProgramRun run = runPanelHost(modules.substr(cut + 1) + "/host_fixture610.gau --cycles 1",
+                                        modules.substr(0, cut));
+    EXPECT_EQ(run.status, 0u) << run.output;
 }
 
 }  // namespace

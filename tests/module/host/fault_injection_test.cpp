@@ -17,21 +17,18 @@
 #include "files_probe.h"
 #include "fixture_layout.h"
 #include "host_paths.h"
+#include "module_test.h"
 #include "panel_host.h"
 #include "panelhost_program.h"
+#include "table_rows.h"
+#include "temporary_folder.h"
 
 using namespace panelhost;
+using namespace moduletest;
 
 namespace {
 
 std::string fixturePath(const std::string& name) { return std::string(FIXTURE_DIR) + "/" + name; }
-const std::string VistrakPath = std::string(MODULE_DIR) + "/vistrak.gau";
-
-std::string joined(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const std::string& text : texts) all += text + "\n";
-    return all;
-}
 
 std::vector<int> failedCallNumbers(const PanelHost& host, const std::string& routine) {
     std::vector<int> numbers;
@@ -47,44 +44,17 @@ int objectsMadeBy(const PanelHost& host, const std::string& routine) {
     return made;
 }
 
-std::string tempFile(const std::string& name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
-
-bool fileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// The one fixture of these tests: a host, and a tear-down that fails on any error it recorded.
-class FaultTest : public ::testing::Test {
+// A host for a test module or the traffic map, with the shared tear-down.
+class FaultTest : public ModuleTest {
 protected:
-    void TearDown() override {
-        if (installed) kill();
-        host.unload();
-        EXPECT_TRUE(host.errors().empty()) << "host errors:\n" << joined(host.errors());
-    }
-    void install() {
-        host.installGauge();
-        installed = true;
-    }
-    void kill() {
-        host.killGauge();
-        installed = false;
-    }
     void load(const std::string& path, const std::string& parameterText = "") {
-        std::string error;
         host.setParameterText(parameterText);
-        ASSERT_TRUE(host.load(path, error)) << error;
+        loadModule(path);
     }
     fixture::FilesProbeRecord& filesProbe() {
         void* probe = reinterpret_cast<void*>(GetProcAddress(host.module(), "FilesProbe"));
         return *static_cast<fixture::FilesProbeRecord*>(probe);
     }
-
-    PanelHost host;
-    bool installed = false;
 };
 
 // --- Which routines can fail -------------------------------------------------------------------
@@ -138,7 +108,7 @@ TEST_P(BrushFaultTest, FailsExactlyTheCallsCountedFromTheFault) {
     const BrushFault& row = GetParam();
     load(fixturePath("host_fixture800.gau"));
     host.setVariable(fixture::SurfaceColourVariable, RGB(0, 0, 255));
-    install();
+    host.installGauge();
     for (int i = 0; i < row.cyclesBefore; ++i) host.cycle();
     ASSERT_TRUE(host.failCall("CreateSolidBrush", row.nth, row.mode));
 
@@ -169,11 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BrushFault{"SecondFromThenOn", 0, 2, FailMode::FromThenOn, {2, 3, 4}},
                       BrushFault{"FirstFromThenOn", 1, 1, FailMode::FromThenOn, {1, 2, 3, 4}},
                       BrushFault{"BeyondTheCallsMade", 0, 5, FailMode::FromThenOn, {}}),
-    [](const ::testing::TestParamInfo<BrushFault>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(FaultTest, ClearingFaultsLetsTheNextCallsWork) {
     load(fixturePath("host_fixture800.gau"));
-    install();
+    host.installGauge();
     ASSERT_TRUE(host.failCall("CreateSolidBrush", 1, FailMode::FromThenOn));
     host.cycle();
     host.cycle();
@@ -185,7 +155,7 @@ TEST_F(FaultTest, ClearingFaultsLetsTheNextCallsWork) {
 
 TEST_F(FaultTest, ALaterFaultOfTheSameRoutineReplacesTheEarlierOne) {
     load(fixturePath("host_fixture800.gau"));
-    install();
+    host.installGauge();
     ASSERT_TRUE(host.failCall("CreateSolidBrush", 1, FailMode::FromThenOn));
     ASSERT_TRUE(host.failCall("CreateSolidBrush", 2, FailMode::Once));
     for (int i = 0; i < 3; ++i) host.cycle();
@@ -197,7 +167,7 @@ TEST_F(FaultTest, ALaterFaultOfTheSameRoutineReplacesTheEarlierOne) {
 TEST_F(FaultTest, AFailedCreateIsNoObjectInTheLedger) {
     load(fixturePath("host_fixture800.gau"));
     ASSERT_TRUE(host.failCall("CreatePen", 1));
-    install();  // the second set-up event makes the pen
+    host.installGauge();  // the second set-up event makes the pen
     EXPECT_EQ(host.gdiCallCount("CreatePen"), 1);
     EXPECT_EQ(objectsMadeBy(host, "CreatePen"), 0);
     EXPECT_EQ(host.liveGdiObjects(), 0);
@@ -209,13 +179,14 @@ TEST_F(FaultTest, AFailedCreateIsNoObjectInTheLedger) {
     EXPECT_EQ(host.liveGdiObjects(), 1);
     ASSERT_EQ(host.gdiObjects().back().type, "dc");
     EXPECT_EQ(host.gdiObjects().back().deletes, 0);
-    // Put right, so that the tear-down sees a clean module: nothing else is wrong.
+    // The ledger keeps it alive; the DC itself is released here, where the module could not.
+    expectLiveGdiObjects(1);
     DeleteDC(reinterpret_cast<HDC>(host.gdiObjects().back().handle));
 }
 
 TEST_F(FaultTest, AFailedWindowLookUpGivesTheMessageBoxNoOwnerOnce) {
     load(fixturePath("host_fixture800.gau"));
-    install();
+    host.installGauge();
     ASSERT_TRUE(host.failCall("FindWindowA", 1));
     host.event(fixture::EventMessageBox);
     host.event(fixture::EventMessageBox);
@@ -229,7 +200,7 @@ TEST_F(FaultTest, AFailedWindowLookUpGivesTheMessageBoxNoOwnerOnce) {
 
 TEST_F(FaultTest, AFailedMessageBoxAnswers0) {
     load(fixturePath("host_fixture800.gau"));
-    install();
+    host.installGauge();
     ASSERT_TRUE(host.failCall("MessageBoxA", 1));
     host.event(fixture::EventMessageBox);
     ASSERT_EQ(host.messageBoxes().size(), 1u);
@@ -242,7 +213,7 @@ TEST_F(FaultTest, AFailedMessageBoxAnswers0) {
 // as it was: the module goes on measuring and reads what the real routine would have left.
 TEST_F(FaultTest, AFailedMeasureAnswersFalseAndWritesNothing) {
     load(fixturePath("host_fixture_files.gau"), "MAP RANGE");
-    install();
+    host.installGauge();
     ASSERT_TRUE(host.failCall("GetTextExtentPoint32A", 1));
     host.event(fixture::EventMeasureText);
     EXPECT_EQ(filesProbe().measured, 0);
@@ -270,15 +241,15 @@ class VistrakSetupFaultTest : public FaultTest, public ::testing::WithParamInter
 
 TEST_P(VistrakSetupFaultTest, LeavesTheGaugeWorkingAndNothingBehind) {
     const SetupFault& row = GetParam();
-    load(VistrakPath);
+    load(modulePath("vistrak"));
     ASSERT_TRUE(host.failCall(row.routine, row.nth, row.mode));
-    install();
+    host.installGauge();
     EXPECT_EQ(failedCallNumbers(host, row.routine).empty(), false) << joined(host.notes());
     EXPECT_EQ(objectsMadeBy(host, "CreatePen"), row.pensMade);
     EXPECT_EQ(objectsMadeBy(host, "CreateFontIndirectA"), row.fontsMade);
     host.cycle();
     host.cycle();
-    kill();
+    host.killGauge();
     EXPECT_EQ(host.liveGdiObjects(), 0);
 }
 
@@ -314,7 +285,7 @@ TEST_P(FileOpenTest, RecordsTheOpenAndFailsItOnDemand) {
     DeleteFileA(path.c_str());
     if (row.fileThere) std::ofstream(path) << "already here\n";
     load(fixturePath("host_fixture_files.gau"), path);
-    install();
+    host.installGauge();
     if (row.fault) {
         ASSERT_TRUE(host.failCall(row.fault, 1));
     }
@@ -357,13 +328,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "CreateFileA", "GENERIC_READ OPEN_EXISTING", false, ERROR_FILE_NOT_FOUND},
         FileCase{"HandleWriteFailsRefused", fixture::EventOpenHandleToWrite, false, "CreateFileA",
                  "CreateFileA", "GENERIC_WRITE CREATE_ALWAYS", false, ERROR_ACCESS_DENIED}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(FaultTest, AWrittenFileHoldsWhatTheModuleWroteThroughTheRecordedOpen) {
     const std::string path = tempFile("host_fault_lines.txt");
     DeleteFileA(path.c_str());
     load(fixturePath("host_fixture_files.gau"), path);
-    install();
+    host.installGauge();
     ASSERT_TRUE(host.failCall("fopen", 2));
     host.event(fixture::EventWriteFile);
     host.event(fixture::EventWriteFile);  // refused: the first file stays as it was
@@ -383,6 +354,7 @@ TEST_F(FaultTest, AWrittenFileHoldsWhatTheModuleWroteThroughTheRecordedOpen) {
 // --- panelhost.exe --fail ----------------------------------------------------------------------
 
 struct FaultOption {
+    const char* name;
     std::vector<std::string> args;
     const char* inMessage;  // null: accepted
 };
@@ -401,15 +373,17 @@ TEST_P(FailOptionTest, ParsesRoutineCountAndMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, FailOptionTest,
-    ::testing::Values(FaultOption{{"m.gau", "--fail", "CreatePen:1"}, nullptr},
-                      FaultOption{{"m.gau", "--fail", "fopen:3+"}, nullptr},
-                      FaultOption{{"m.gau", "--fail", "CreatePen"}, "--fail CreatePen"},
-                      FaultOption{{"m.gau", "--fail", "CreatePen:0"}, "--fail CreatePen:0"},
-                      FaultOption{{"m.gau", "--fail", "CreatePen:-1"}, "--fail CreatePen:-1"},
-                      FaultOption{{"m.gau", "--fail", "CreatePen:+"}, "--fail CreatePen:+"},
-                      FaultOption{{"m.gau", "--fail", "CreatePen:1++"}, "--fail CreatePen:1++"},
-                      FaultOption{{"m.gau", "--fail", ":1"}, "--fail :1"},
-                      FaultOption{{"m.gau", "--fail"}, "--fail needs a value"}));
+    ::testing::Values(
+        FaultOption{"Once", {"m.gau", "--fail", "CreatePen:1"}, nullptr},
+        FaultOption{"FromThenOn", {"m.gau", "--fail", "fopen:3+"}, nullptr},
+        FaultOption{"NoCount", {"m.gau", "--fail", "CreatePen"}, "--fail CreatePen"},
+        FaultOption{"CountZero", {"m.gau", "--fail", "CreatePen:0"}, "--fail CreatePen:0"},
+        FaultOption{"NegativeCount", {"m.gau", "--fail", "CreatePen:-1"}, "--fail CreatePen:-1"},
+        FaultOption{"PlusWithoutCount", {"m.gau", "--fail", "CreatePen:+"}, "--fail CreatePen:+"},
+        FaultOption{"TwoPluses", {"m.gau", "--fail", "CreatePen:1++"}, "--fail CreatePen:1++"},
+        FaultOption{"NoRoutine", {"m.gau", "--fail", ":1"}, "--fail :1"},
+        FaultOption{"NoValue", {"m.gau", "--fail"}, "--fail needs a value"}),
+    RowName());
 
 TEST(FailOptionTest, KeepsEveryFaultInOrder) {
     CommandLine line;
@@ -425,13 +399,6 @@ TEST(FailOptionTest, KeepsEveryFaultInOrder) {
     EXPECT_TRUE(line.faults[1].fromThenOn);
 }
 
-// Runs panelhost.exe; returns the exit status and what it printed in `output`.
-DWORD runPanelHost(const std::string& arguments, std::string& output) {
-    const panelhostprogram::ProgramRun run = panelhostprogram::runProgram(PANELHOST_EXE, arguments);
-    output = run.output;
-    return run.status;
-}
-
 struct FaultRun {
     const char* name;
     const char* arguments;
@@ -442,11 +409,11 @@ struct FaultRun {
 class FailOptionRunTest : public ::testing::TestWithParam<FaultRun> {};
 
 TEST_P(FailOptionRunTest, FailsTheCallsNamedAndSaysSo) {
-    std::string output;
     const std::string module = "\"" + windowsPath(fixturePath("host_fixture800.gau")) + "\" ";
-    EXPECT_EQ(runPanelHost(module + GetParam().arguments, output), GetParam().status) << output;
+    const ProgramRun run = runPanelHost(module + GetParam().arguments);
+    EXPECT_EQ(run.status, GetParam().status) << run.output;
     if (GetParam().inOutput) {
-        EXPECT_NE(output.find(GetParam().inOutput), std::string::npos) << output;
+        EXPECT_NE(run.output.find(GetParam().inOutput), std::string::npos) << run.output;
     }
 }
 
@@ -458,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "failed on purpose: CreateSolidBrush, call 3\n"},
                       FaultRun{"NotReached", "--fail CreateSolidBrush:5 --cycles 1", 0, nullptr},
                       FaultRun{"UnknownRoutine", "--fail NoSuchRoutine:1 --cycles 1", 1, nullptr}),
-    [](const ::testing::TestParamInfo<FaultRun>& info) { return std::string(info.param.name); });
+    RowName());
 
 // --- Fonts ---------------------------------------------------------------------------------
 
@@ -515,9 +482,7 @@ INSTANTIATE_TEST_SUITE_P(Faces, FontReplacementTest,
                                            FontCase{"Courier New", 11, "Liberation Mono"},
                                            FontCase{"Small Fonts", 12, "Liberation Sans Narrow"}),
                          [](const ::testing::TestParamInfo<FontCase>& info) {
-                             std::string name = info.param.asked;
-                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-                             return name;
+                             return testNameOf(info.param.asked);
                          });
 
 int captionWidth(const std::string& text) {
@@ -548,6 +513,7 @@ TEST_P(LampCaptionTest, FitsItsBoxAndItsLeftLabelEndsBeforeTheLamp) {
 INSTANTIATE_TEST_SUITE_P(Rows, LampCaptionTest,
                          ::testing::Values("SHOW ON GROUND     MAP NORTH",
                                            "SHOW  DISABLED     AUTO TUNE",
-                                           "SHOW  ONLY  ID     AC ON FRQ"));
+                                           "SHOW  ONLY  ID     AC ON FRQ"),
+                         TextName());
 
 }  // namespace

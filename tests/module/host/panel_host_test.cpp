@@ -12,53 +12,42 @@
 #include <string>
 #include <vector>
 
+#include "call_sequence.h"
 #include "fixture_layout.h"
 #include "host_paths.h"
+#include "module_test.h"
 #include "panel_host.h"
+#include "table_rows.h"
+#include "temporary_folder.h"
 
 using namespace panelhost;
+using namespace moduletest;
 using Names = std::vector<std::string>;
 
 namespace {
 
 std::string fixturePath(const std::string& name) { return std::string(FIXTURE_DIR) + "/" + name; }
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-bool anyContains(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& t) { return contains(t, part); });
-}
-
-std::string joined(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const std::string& t : texts) all += t + "\n";
-    return all;
-}
-
 uint32_t word(const void* pointer) { return reinterpret_cast<uint32_t>(pointer); }
 
-// A host with one of the test modules loaded.
-class HostTest : public ::testing::Test {
+// A host for the test modules; the tear-down fails on whatever the host recorded as wrong.
+class HostTest : public ModuleTest {
 protected:
-    void loadModule(const char* name) {
-        std::string error;
-        ASSERT_TRUE(host.load(fixturePath(name), error)) << error;
+    // Loads one of the test modules and finds its probe.
+    void loadFixture(const char* name) {
+        ASSERT_NO_FATAL_FAILURE(loadModule(fixturePath(name)));
         probe = reinterpret_cast<fixture::Probe*>(GetProcAddress(host.module(), "FixtureProbe"));
         ASSERT_NE(probe, nullptr);
     }
     ElementHeader* root() { return host.gauge()->rootList[0]; }
     ElementHeader* child(ElementHeader* parent, int index) { return parent->children[index]; }
 
-    PanelHost host;
     fixture::Probe* probe = nullptr;
 };
 
 class Host610Test : public HostTest {
 protected:
-    void SetUp() override { loadModule("host_fixture610.gau"); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(loadFixture("host_fixture610.gau")); }
     ElementHeader* icon() { return child(root(), 0); }
     ElementHeader* slider() { return child(root(), 1); }
     StringElement* text() { return reinterpret_cast<StringElement*>(child(root(), 2)); }
@@ -66,7 +55,7 @@ protected:
 
 class Host800Test : public HostTest {
 protected:
-    void SetUp() override { loadModule("host_fixture800.gau"); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(loadFixture("host_fixture800.gau")); }
     GaugeHeader800* header() { return reinterpret_cast<GaugeHeader800*>(host.gauge()); }
     StaticImageElement800* surface() {
         return reinterpret_cast<StaticImageElement800*>(child(root(), 0));
@@ -86,7 +75,7 @@ struct BadModule {
     const char* notInMessage;
 };
 
-class RefusedModuleTest : public ::testing::TestWithParam<BadModule> {};
+class RefusedModuleTest : public HostTest, public ::testing::WithParamInterface<BadModule> {};
 
 TEST_P(RefusedModuleTest, IsRefusedWithAMessageNamingFileAndWhatIsMissing) {
     const BadModule& bad = GetParam();
@@ -94,7 +83,6 @@ TEST_P(RefusedModuleTest, IsRefusedWithAMessageNamingFileAndWhatIsMissing) {
     if (std::string(bad.file) == "text.gau") {
         std::ofstream(windowsPath(path)) << "this is a text file, not a library\n";
     }
-    PanelHost host;
     std::string error;
     EXPECT_FALSE(host.load(path, error));
     EXPECT_FALSE(host.loaded());
@@ -115,25 +103,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadModule{"does_not_exist.gau", {"no such file"}, nullptr},
         BadModule{"text.gau", {"cannot be loaded", "not a gauge module"}, nullptr},
         BadModule{"not_a_gauge.gau", {"not a gauge module", "Linkage and ImportTable"}, nullptr},
-        BadModule{"linkage_only.gau", {"not a gauge module", "ImportTable"}, "Linkage and"}));
+        BadModule{"linkage_only.gau", {"not a gauge module", "ImportTable"}, "Linkage and"}),
+    [](const ::testing::TestParamInfo<BadModule>& info) { return testNameOf(info.param.file); });
 
-TEST(HostLoadTest, OneModuleAtATimeAcrossHosts) {
-    PanelHost first;
+TEST_F(HostTest, OneModuleAtATimeAcrossHosts) {
     PanelHost second;
+    ASSERT_NO_FATAL_FAILURE(loadModule(fixturePath("host_fixture610.gau")));
+    EXPECT_EQ(PanelHost::active(), &host);
     std::string error;
-    ASSERT_TRUE(first.load(fixturePath("host_fixture610.gau"), error)) << error;
-    EXPECT_EQ(PanelHost::active(), &first);
     EXPECT_FALSE(second.load(fixturePath("host_fixture800.gau"), error));
     EXPECT_TRUE(contains(error, "another panel host")) << error;
-    first.unload();
+    host.unload();
     EXPECT_EQ(PanelHost::active(), nullptr);
     EXPECT_TRUE(second.load(fixturePath("host_fixture800.gau"), error)) << error;
+    second.unload();
+    EXPECT_TRUE(second.errors().empty()) << joined(second.errors());
 }
 
-TEST(HostLoadTest, AMissingRootPictureIsAnInstallErrorAndNothingCrashes) {
-    PanelHost host;
-    std::string error;
-    ASSERT_TRUE(host.load(fixturePath("host_fixture_no_root.gau"), error)) << error;
+TEST_F(HostTest, AMissingRootPictureIsAnInstallErrorAndNothingCrashes) {
+    expectHostError("root picture 0x00000999");
+    expectHostError("PlotElements without a canvas");
+    ASSERT_NO_FATAL_FAILURE(loadModule(fixturePath("host_fixture_no_root.gau")));
     host.installGauge();
     EXPECT_TRUE(anyContains(host.errors(), "root picture 0x00000999")) << joined(host.errors());
     // The module read a 0 x 0 size instead of a null picture.
@@ -160,12 +150,10 @@ private:
     int& detached_;
 };
 
-TEST(HostLoadTest, ATrafficWorldWritesTheWordsBeforeTheTable) {
+TEST_F(HostTest, ATrafficWorldWritesTheWordsBeforeTheTable) {
     int detached = 0;
-    PanelHost host;
     host.setTrafficWorld(std::make_unique<MarkerWorld>(detached));
-    std::string error;
-    ASSERT_TRUE(host.load(fixturePath("host_fixture800.gau"), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(loadModule(fixturePath("host_fixture800.gau")));
     const auto* words = reinterpret_cast<const uint32_t*>(host.services());
     EXPECT_EQ(words[-12], 25u);      // table - 48
     EXPECT_EQ(words[-11], 0x1234u);  // table - 44
@@ -194,22 +182,21 @@ TEST_F(Host610Test, WritesItsServiceTableIntoTheImportTableBeforeAnyCall) {
 
 TEST_F(Host610Test, DrivesTheGaugeInTheHostsOrder) {
     host.installGauge();
-    EXPECT_EQ(host.callNames(),
-              (Names{"QueryElements", "InstallElements", "InstallMouseAreas", "RegisterMouseAreas",
-                     "InitializeVariable", "InitializeElements"}));
+    EXPECT_TRUE(sameCalls(host.callNames(),
+                          {"QueryElements", "InstallElements", "InstallMouseAreas",
+                           "RegisterMouseAreas", "InitializeVariable", "InitializeElements"}));
     const std::vector<ServiceCall>& install = host.calls();
     EXPECT_EQ(install[1].args, (std::vector<uint32_t>{word(root()), word(host.module())}));
     host.clearCalls();
 
     host.cycle(7);
-    EXPECT_EQ(host.callNames(),
-              (Names{"UpdateElements", "LookupVariable", "GenerateElements", "PlotElements"}));
+    EXPECT_TRUE(sameCalls(host.callNames(), {"UpdateElements", "LookupVariable", "GenerateElements",
+                                             "PlotElements"}));
     EXPECT_EQ(host.calls()[2].args, (std::vector<uint32_t>{word(root()), 7u}));
     host.clearCalls();
 
     host.killGauge();
-    EXPECT_EQ(host.callNames(), (Names{"UnregisterMouseAreas", "KillElements"}));
-    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    EXPECT_TRUE(sameCalls(host.callNames(), {"UnregisterMouseAreas", "KillElements"}));
 }
 
 TEST_F(Host610Test, InstallsAgainAfterKillWithTheSameCalls) {
@@ -221,8 +208,7 @@ TEST_F(Host610Test, InstallsAgainAfterKillWithTheSameCalls) {
     host.installGauge();
     host.cycle();
     host.killGauge();
-    EXPECT_EQ(host.callNames(), first);
-    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    EXPECT_TRUE(sameCalls(host.callNames(), first));
 }
 
 TEST_F(Host610Test, KillReleasesPicturesAndTextBuffers) {
@@ -251,6 +237,7 @@ TEST_F(Host610Test, DrawsTheRootPictureRowsInPlace) {
 }
 
 struct IconCase {
+    const char* name;
     double value;
     bool drawn;
     uint32_t ring;  // colour of the ring when drawn
@@ -274,18 +261,19 @@ TEST_P(Icon610Test, ShowsThePictureOfItsValueByTheVersion610IdRule) {
     EXPECT_EQ(kept, c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, Icon610Test,
-                         ::testing::Values(IconCase{0.0, true, fixture::Red},    // id 0x200
-                                           IconCase{1.0, true, fixture::Green},  // id 0x203
-                                           IconCase{2.0, false, 0},  // id 0x206 does not exist
-                                           IconCase{3.0, false, 0},  // beyond pictureCount
-                                           IconCase{-1.0, false, 0}, IconCase{0.5, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, Icon610Test,
+    ::testing::Values(IconCase{"Zero", 0.0, true, fixture::Red},           // id 0x200
+                      IconCase{"One", 1.0, true, fixture::Green},          // id 0x203
+                      IconCase{"TwoHasNoPicture", 2.0, false, 0},          // 0x206 is missing
+                      IconCase{"ThreeBeyondPictureCount", 3.0, false, 0},  // beyond the count
+                      IconCase{"MinusOne", -1.0, false, 0}, IconCase{"Half", 0.5, false, 0}),
+    RowName());
 
 TEST_F(Host610Test, SkipsMissingIconPicturesWithANote) {
     host.installGauge();
     EXPECT_TRUE(anyContains(host.notes(), "0x00000206")) << joined(host.notes());
     EXPECT_FALSE(anyContains(host.notes(), "0x00000203")) << joined(host.notes());
-    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
 TEST_F(Host610Test, MovesTheSliderAlongTheAxisWithARoutineOnly) {
@@ -336,17 +324,19 @@ TEST_F(Host610Test, DrawsTheTextInItsBoxWithItsColours) {
     }
     EXPECT_GT(textPixels, 10);
     EXPECT_EQ(otherPixels, 0);
-    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
 struct TextFault {
     double mode;
     const char* error;
+    const char* alsoError;  // a second error the same fault makes, or null
 };
 
 class TextFaultTest : public Host610Test, public ::testing::WithParamInterface<TextFault> {};
 
 TEST_P(TextFaultTest, IsReportedAsAHostError) {
+    expectHostError(GetParam().error);
+    if (GetParam().alsoError) expectHostError(GetParam().alsoError);
     host.installGauge();
     host.cycle();
     ASSERT_TRUE(host.errors().empty()) << joined(host.errors());
@@ -358,15 +348,33 @@ TEST_P(TextFaultTest, IsReportedAsAHostError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TextFaultTest,
-                         ::testing::Values(TextFault{1.0, "wrote past its buffer"},
-                                           TextFault{2.0, "no terminator"}));
+                         // Writing past the buffer overwrites the terminator's place too.
+                         ::testing::Values(TextFault{1.0, "wrote past its buffer", "no terminator"},
+                                           TextFault{2.0, "no terminator", nullptr}),
+                         [](const ::testing::TestParamInfo<TextFault>& info) {
+                             return testNameOf(info.param.error);
+                         });
+
+// What a text routine returns is kept for the element, as the icons' values are.
+TEST_F(Host610Test, KeepsWhatTheTextRoutineReturned) {
+    host.installGauge();
+    EXPECT_TRUE(std::isnan(host.textValue(&text()->header))) << "nothing returned before update";
+    host.cycle();
+    EXPECT_EQ(host.textValue(&text()->header), fixture::TextRoutineResult610);
+    EXPECT_TRUE(std::isnan(host.textValue(icon()))) << "an icon is no text";
+}
+
+TEST_F(Host800Test, KeepsWhatTheTextRoutineReturned) {
+    host.installGauge();
+    host.cycle();
+    EXPECT_EQ(host.textValue(&text()->fields.header), fixture::TextRoutineResult800);
+}
 
 TEST_F(Host610Test, WritesThePngOfTheLastDrawing) {
     host.installGauge();
     host.cycle();
-    char folder[MAX_PATH];
-    ASSERT_GT(GetTempPathA(MAX_PATH, folder), 0u);
-    const std::string file = std::string(folder) + "panel_host_test.png";
+    const TemporaryFolder folder;
+    const std::string file = folder.pathOf("gauge.png");
     ASSERT_TRUE(host.writePng(file));
     std::ifstream in(file, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -378,12 +386,12 @@ TEST_F(Host610Test, WritesThePngOfTheLastDrawing) {
     };
     EXPECT_EQ(bigEndian(16), uint32_t(fixture::RootWidth));
     EXPECT_EQ(bigEndian(20), uint32_t(fixture::RootHeight));
-    std::remove(file.c_str());
 }
 
 // --- Mouse areas --------------------------------------------------------------------------------
 
 struct ClickCase {
+    const char* name;
     int x, y;
     uint32_t flags;
     uint32_t button;  // 0: no routine is called
@@ -408,12 +416,13 @@ TEST_P(Click610Test, CallsTheButtonUnderThePointWhoseMaskHasTheFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, Click610Test,
-    ::testing::Values(ClickCase{3, 4, 0x20000000, 1, 3, 4},     // button A, left click
-                      ClickCase{25, 6, 0x20000000, 2, 5, 6},    // button B, relative point
-                      ClickCase{25, 6, 0x00200000, 2, 5, 6},    // the second event in B's mask
-                      ClickCase{3, 4, 0x00200000, 0, 0, 0},     // not in A's mask
-                      ClickCase{15, 15, 0x20000000, 0, 0, 0},   // no button there
-                      ClickCase{60, 3, 0x20000000, 0, 0, 0}));  // outside the gauge
+    ::testing::Values(ClickCase{"ButtonA", 3, 4, MouseLeftClick, 1, 3, 4},
+                      ClickCase{"ButtonBRelativePoint", 25, 6, MouseLeftClick, 2, 5, 6},
+                      ClickCase{"SecondEventInButtonBsMask", 25, 6, 0x00200000, 2, 5, 6},
+                      ClickCase{"EventNotInButtonAsMask", 3, 4, 0x00200000, 0, 0, 0},
+                      ClickCase{"NoButtonThere", 15, 15, MouseLeftClick, 0, 0, 0},
+                      ClickCase{"OutsideTheGauge", 60, 3, MouseLeftClick, 0, 0, 0}),
+    RowName());
 
 TEST_F(Host610Test, RecordsKeyEventsAndCallsNoButtonAfterUnregistering) {
     EXPECT_FALSE(host.click(3, 4));  // nothing registered before install
@@ -449,12 +458,13 @@ TEST_F(Host610Test, BindsAndLooksUpVariablesFromTheStore) {
 TEST_F(Host800Test, InstallsTheMouseListItselfAndSendsSetUpTwice) {
     host.setParameterText("PARAM");
     host.installGauge();
-    EXPECT_EQ(host.callNames(), (Names{"QueryElements", "InstallElements", "InitializeElements",
-                                       "host:InstallMouseAreas", "host:RegisterMouseAreas"}));
+    EXPECT_TRUE(
+        sameCalls(host.callNames(), {"QueryElements", "InstallElements", "InitializeElements",
+                                     "host:InstallMouseAreas", "host:RegisterMouseAreas"}));
     EXPECT_EQ(host.calls()[3].args[0], word(header()->mouseList));
     EXPECT_EQ(host.gaugeAreaExtent(),
               (std::pair<int, int>{fixture::RootWidth, fixture::RootHeight}));
-    EXPECT_EQ(events(), (std::vector<uint32_t>{5, 5}));
+    EXPECT_TRUE(sameCalls(events(), std::vector<uint32_t>{5, 5}));
     EXPECT_EQ(probe->parameterTextSet, 1u);
     EXPECT_STREQ(probe->parameterText, "PARAM");
 }
@@ -464,14 +474,14 @@ TEST_F(Host800Test, SendsEvent10BeforeEachDrawingAnd13AtRelease) {
     host.clearCalls();
     host.cycle();
     host.cycle();
-    EXPECT_EQ(events(), (std::vector<uint32_t>{5, 5, 10, 10}));
+    EXPECT_TRUE(sameCalls(events(), std::vector<uint32_t>{5, 5, 10, 10}));
     // Event 10 comes first: its look-up precedes the update pass.
     EXPECT_EQ(host.callNames()[0], "LookupVariable");
     EXPECT_EQ(host.callNames()[1], "UpdateElements");
     host.clearCalls();
     host.killGauge();
-    EXPECT_EQ(events(), (std::vector<uint32_t>{5, 5, 10, 10, 13}));
-    EXPECT_EQ(host.callNames(), (Names{"host:UnregisterMouseAreas", "KillElements"}));
+    EXPECT_TRUE(sameCalls(events(), std::vector<uint32_t>{5, 5, 10, 10, 13}));
+    EXPECT_TRUE(sameCalls(host.callNames(), {"host:UnregisterMouseAreas", "KillElements"}));
     EXPECT_EQ(host.event(99), 99u);  // the routine's result is handed back
 }
 
@@ -493,7 +503,6 @@ TEST_F(Host800Test, GivesTheSurfaceElementADeviceContextAndDrawsWhatTheModulePai
               fixture::rootColour(fixture::SurfaceX + fixture::SurfaceSize, fixture::SurfaceY));
     host.killGauge();
     EXPECT_EQ(surface()->surfaceDc, nullptr);
-    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
 TEST_F(Host800Test, RunsWithSurfaceDcLeftZero) {
@@ -567,10 +576,10 @@ TEST_F(Host800Test, LedgerBalancesTheObjectsOfAWholeLife) {
     for (const GdiObjectRecord& object : host.gdiObjects())
         EXPECT_EQ(object.deletes, 1) << object.type;
     EXPECT_EQ(host.liveGdiObjects(), 0);
-    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
 TEST_F(Host800Test, LedgerShowsALeakedObject) {
+    expectLiveGdiObjects(1);
     host.installGauge();
     host.event(fixture::EventLeakRegion);
     host.killGauge();
@@ -589,12 +598,12 @@ TEST_F(Host800Test, DeletingAStockObjectIsNotedNotCounted) {
     ASSERT_FALSE(host.gdiObjects().empty());
     EXPECT_TRUE(host.gdiObjects().back().stock);
     EXPECT_TRUE(anyContains(host.notes(), "stock object")) << joined(host.notes());
-    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
     host.killGauge();
     EXPECT_EQ(host.liveGdiObjects(), 0);
 }
 
 TEST_F(Host800Test, DeletingTwiceIsAHostError) {
+    expectHostError("already deleted");
     host.installGauge();
     host.event(fixture::EventDeleteTwice);
     EXPECT_TRUE(anyContains(host.errors(), "already deleted")) << joined(host.errors());
@@ -619,8 +628,9 @@ TEST_F(Host800Test, AnswersMessageBoxAndFindWindowWithoutShowingAnything) {
 TEST_F(Host800Test, AnUnusedServiceSlotIsRecordedAsAnError) {
     host.installGauge();
     host.clearCalls();
+    expectHostError("slot 30");
     host.event(fixture::EventCallUnusedSlot);
-    EXPECT_EQ(host.callNames(), (Names{"UnusedSlot30"}));
+    EXPECT_TRUE(sameCalls(host.callNames(), {"UnusedSlot30"}));
     EXPECT_TRUE(anyContains(host.errors(), "slot 30")) << joined(host.errors());
 }
 

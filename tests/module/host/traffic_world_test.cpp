@@ -11,19 +11,18 @@
 #include <vector>
 
 #include "host_traffic.h"
+#include "module_test.h"
 #include "panel_host.h"
 #include "scenario_world.h"
 
 using namespace panelhost;
 using namespace hostlayout;
+using moduletest::contains;
 
 namespace {
 
 std::string fixturePath(const std::string& name) { return std::string(FIXTURE_DIR) + "/" + name; }
 std::string scenarioPath(const std::string& name) { return std::string(SCENARIO_DIR) + "/" + name; }
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 uint32_t word(const void* pointer) { return reinterpret_cast<uint32_t>(pointer); }
 
 template <typename T>
@@ -71,29 +70,13 @@ Scenario smallScenario() {
 
 // Every test drives a host with a small version-800 test module loaded and a world set; the
 // tear-down fails on any host error the test did not expect.
-class TrafficWorldTest : public ::testing::Test {
+class TrafficWorldTest : public moduletest::ModuleTest {
 protected:
     void start(const Scenario& scenario) {
-        auto owned = std::make_unique<ScenarioWorld>(scenario);
-        world = owned.get();
-        host.setTrafficWorld(std::move(owned));
-        std::string error;
-        ASSERT_TRUE(host.load(fixturePath("host_fixture800.gau"), error)) << error;
+        ASSERT_NO_FATAL_FAILURE(loadModule(fixturePath("host_fixture800.gau"),
+                                           std::make_unique<ScenarioWorld>(scenario)));
+        world = scenarioWorld();
         ASSERT_EQ(host.trafficWorld(), world);
-    }
-    void TearDown() override {
-        for (const std::string& error : host.errors()) {
-            const bool expected =
-                std::any_of(expectedErrors.begin(), expectedErrors.end(),
-                            [&](const std::string& part) { return contains(error, part); });
-            EXPECT_TRUE(expected) << "host error: " << error;
-        }
-        for (const std::string& part : expectedErrors) {
-            const bool seen =
-                std::any_of(host.errors().begin(), host.errors().end(),
-                            [&](const std::string& error) { return contains(error, part); });
-            EXPECT_TRUE(seen) << "expected a host error with: " << part;
-        }
     }
 
     uint32_t table() { return word(&host.servicesBlock()->table); }
@@ -141,9 +124,7 @@ protected:
                            LegCodeLength);
     }
 
-    PanelHost host;
     ScenarioWorld* world = nullptr;
-    std::vector<std::string> expectedErrors;
 };
 
 // --- Scenario files ------------------------------------------------------------------------
@@ -658,14 +639,15 @@ TEST_F(TrafficWorldTest, GuardBytesCatchWritesOutsideTheRecords) {
     world->userStateBlock()[VerticalSpeedAt] ^= 0xFF;  // the user's block is the module's to write
     world->positionWords()[8] ^= 1;                    // and so are the nine words
     host.cycle();
-    expectedErrors = {"state block of the user: write past its end",
-                      "state block of AI 2: write before its start",
-                      "state block of AI 1: byte 500 changed", "position record: byte 1375 changed",
-                      "position record: write past its end"};
-    EXPECT_EQ(host.errors().size(), expectedErrors.size());
+    const std::vector<std::string> expected = {
+        "state block of the user: write past its end",
+        "state block of AI 2: write before its start", "state block of AI 1: byte 500 changed",
+        "position record: byte 1375 changed", "position record: write past its end"};
+    for (const std::string& error : expected) expectHostError(error);
+    EXPECT_EQ(host.errors().size(), expected.size());
     // Each is reported once: the guards are laid again.
     host.cycle();
-    EXPECT_EQ(host.errors().size(), expectedErrors.size());
+    EXPECT_EQ(host.errors().size(), expected.size());
 }
 
 TEST_F(TrafficWorldTest, MotionMovesAircraftAndTheirStateBlocks) {
@@ -739,7 +721,7 @@ TEST_F(TrafficWorldTest, KeyEventTunesTheUsersRadio) {
     host.services()->SendKeyEvent(ComTuneKeyEvent, 0x22F0);
     EXPECT_EQ(world->userComMhz(), 119.725);
     host.installGauge();  // the event after the key event reports it
-    expectedErrors = {"key event 65707 with parameter 0x000022F0, which is no BCD frequency"};
+    expectHostError("key event 65707 with parameter 0x000022F0, which is no BCD frequency");
 }
 
 TEST_F(TrafficWorldTest, HostRunsModulesInDoublePrecision) {
@@ -755,15 +737,12 @@ TEST_F(TrafficWorldTest, HostRunsModulesInDoublePrecision) {
     EXPECT_EQ(controlWord, 0x027F);
 }
 
-TEST(ScenarioWorldAloneTest, WithoutAHostTheWordsStayUnset) {
-    PanelHost host;
+TEST_F(TrafficWorldTest, WithoutAWorldTheWordsStayUnset) {
     EXPECT_EQ(host.trafficWorld(), nullptr);
-    std::string error;
-    ASSERT_TRUE(host.load(fixturePath("host_fixture800.gau"), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(loadModule(fixturePath("host_fixture800.gau")));
     EXPECT_EQ(host.servicesBlock()->wordMinus48, 0u);
     EXPECT_EQ(host.servicesBlock()->wordMinus44, 0u);
     EXPECT_EQ(host.servicesBlock()->wordMinus28, 0u);
-    EXPECT_TRUE(host.errors().empty());
 }
 
 }  // namespace

@@ -14,9 +14,13 @@
 #include "host_paths.h"
 #include "panel_host.h"
 #include "panelhost_program.h"
+#include "table_rows.h"
 #include "validator.h"
 
 using namespace panelhost;
+using moduletest::ProgramRun;
+using moduletest::RowName;
+using moduletest::runPanelHost;
 
 namespace {
 
@@ -164,19 +168,12 @@ TEST_F(ValidatorTest, MemoryThatGrowsAfterCycleTenIsReported) {
     EXPECT_TRUE(clean.clean());
 }
 
-// Runs panelhost.exe; returns the exit status and what it printed in `output`.
-DWORD runPanelHost(const std::string& arguments, std::string& output) {
-    const panelhostprogram::ProgramRun run = panelhostprogram::runProgram(PANELHOST_EXE, arguments);
-    output = run.output;
-    return run.status;
-}
-
 TEST(ValidateCommandTest, RunsEachModuleAndSummarisesEveryOne) {
-    std::string output;
-    const DWORD status = runPanelHost("validate --cycles 2 --drawings 5 --churn 0 --seed 7 \"" +
-                                          fixtureModule("validator_clean") + "\" \"" +
-                                          fixtureModule("validator_leak_pen") + "\"",
-                                      output);
+    const ProgramRun run = runPanelHost("validate --cycles 2 --drawings 5 --churn 0 --seed 7 \"" +
+                                        fixtureModule("validator_clean") + "\" \"" +
+                                        fixtureModule("validator_leak_pen") + "\"");
+    const std::string& output = run.output;
+    const DWORD status = run.status;
     EXPECT_EQ(status, static_cast<DWORD>(ValidationFindings)) << output;
     EXPECT_NE(output.find("seed 0x00000007"), std::string::npos) << output;
     EXPECT_NE(output.find("validator_clean.gau: 2 cycles, 0 leaked GDI objects, 0 stack faults, "
@@ -193,20 +190,20 @@ TEST(ValidateCommandTest, RunsEachModuleAndSummarisesEveryOne) {
 }
 
 TEST(ValidateCommandTest, CleanModuleExitsWithZero) {
-    std::string output;
-    const DWORD status = runPanelHost(
-        "validate --cycles 1 --drawings 3 --churn 0 \"" + fixtureModule("validator_clean") + "\"",
-        output);
+    const ProgramRun run = runPanelHost("validate --cycles 1 --drawings 3 --churn 0 \"" +
+                                        fixtureModule("validator_clean") + "\"");
+    const std::string& output = run.output;
+    const DWORD status = run.status;
     EXPECT_EQ(status, 0u) << output;
     EXPECT_EQ(output.find("[FAIL]"), std::string::npos) << output;
 }
 
 TEST(ValidateCommandTest, CrashEndsOnlyThatModulesProcessAndCountsAsACrash) {
-    std::string output;
-    const DWORD status = runPanelHost("validate --cycles 1 --drawings 10 --churn 0 \"" +
-                                          fixtureModule("validator_crash") + "\" \"" +
-                                          fixtureModule("validator_clean") + "\"",
-                                      output);
+    const ProgramRun run = runPanelHost("validate --cycles 1 --drawings 10 --churn 0 \"" +
+                                        fixtureModule("validator_crash") + "\" \"" +
+                                        fixtureModule("validator_clean") + "\"");
+    const std::string& output = run.output;
+    const DWORD status = run.status;
     EXPECT_EQ(status, static_cast<DWORD>(ValidationFindings)) << output;
     EXPECT_NE(output.find("[FAIL] crash: exception 0xC0000005"), std::string::npos) << output;
     EXPECT_NE(output.find("validator_crash.gau: 0 cycles, 0 leaked GDI objects, 0 stack faults, "
@@ -218,6 +215,7 @@ TEST(ValidateCommandTest, CrashEndsOnlyThatModulesProcessAndCountsAsACrash) {
 }
 
 struct BadValidateLine {
+    const char* name;
     const char* arguments;
     const char* message;
 };
@@ -225,19 +223,21 @@ struct BadValidateLine {
 class ValidateCommandLineTest : public ::testing::TestWithParam<BadValidateLine> {};
 
 TEST_P(ValidateCommandLineTest, RefusesWithStatusOneAndSaysWhy) {
-    std::string output;
-    EXPECT_EQ(runPanelHost(GetParam().arguments, output), 1u) << output;
-    EXPECT_NE(output.find(GetParam().message), std::string::npos) << output;
+    const ProgramRun run = runPanelHost(GetParam().arguments);
+    EXPECT_EQ(run.status, 1u) << run.output;
+    EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ValidateCommandLineTest,
-    ::testing::Values(BadValidateLine{"validate", "no module named"},
-                      BadValidateLine{"validate --cycles 0 m.gau", "--cycles needs a number"},
-                      BadValidateLine{"validate --cycles x m.gau", "--cycles needs a number"},
-                      BadValidateLine{"validate --seed", "--seed needs a number"},
-                      BadValidateLine{"validate --frobnicate m.gau", "unknown option --frobnicate"},
-                      BadValidateLine{"validate-one a.gau b.gau", "exactly one module"}),
-    [](const auto& info) { return "line" + std::to_string(info.index); });
+    ::testing::Values(
+        BadValidateLine{"NoModule", "validate", "no module named"},
+        BadValidateLine{"ZeroCycles", "validate --cycles 0 m.gau", "--cycles needs a number"},
+        BadValidateLine{"CyclesNotANumber", "validate --cycles x m.gau", "--cycles needs a number"},
+        BadValidateLine{"SeedWithoutValue", "validate --seed", "--seed needs a number"},
+        BadValidateLine{"UnknownOption", "validate --frobnicate m.gau",
+                        "unknown option --frobnicate"},
+        BadValidateLine{"OneProcessTwoModules", "validate-one a.gau b.gau", "exactly one module"}),
+    RowName());
 
 }  // namespace

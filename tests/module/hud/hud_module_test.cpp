@@ -5,18 +5,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "call_sequence.h"
 #include "gauge_records.h"
+#include "module_test.h"
 #include "panel_host.h"
+#include "table_rows.h"
 
 namespace {
-
-using panelhost::PanelHost;
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -88,25 +90,17 @@ bool hasSign(const Readout& readout) {
     return false;
 }
 
-std::string modulePath(const std::string& module) {
-    return std::string(MODULE_DIR) + "/" + module + ".gau";
-}
-
-// A module loaded and its gauge installed, as the host does it.
-struct LoadedReadout {
-    PanelHost host;
-    std::string error;
-    bool ok = false;
-
-    explicit LoadedReadout(const std::string& module) {
-        ok = host.load(modulePath(module), error);
-        if (!ok) return;
+// A readout loaded and its gauge installed, as the host does it.
+class HudTest : public moduletest::ModuleTest {
+protected:
+    void loadReadout(const std::string& module) {
+        ASSERT_NO_FATAL_FAILURE(loadModule(moduletest::modulePath(module)));
         host.moduleStart();
         host.installGauge();
     }
 
     // The chain below the backdrop, in order, each element the single child of the one before.
-    std::vector<IconElement*> chain() {
+    std::vector<IconElement*> readoutChain() {
         std::vector<IconElement*> icons;
         ElementHeader* element = host.gauge()->rootList[0];
         while (element->children && icons.size() < 64) {
@@ -117,20 +111,20 @@ struct LoadedReadout {
     }
 };
 
-#define ASSERT_LOADED(r) ASSERT_TRUE((r).ok) << (r).error
+template <typename Row>
+class HudTestOf : public HudTest, public ::testing::WithParamInterface<Row> {};
 
 // ---------------------------------------------------------------------------------------------
 // Records
 
-class HudRecords : public ::testing::TestWithParam<const char*> {};
+using HudRecords = HudTestOf<const char*>;
 
 TEST_P(HudRecords, GaugeChainAndMouseListAreAsDeclared) {
     const Readout& expected = readout(GetParam());
-    LoadedReadout r(GetParam());
-    ASSERT_LOADED(r);
-    GaugeHeader* gauge = r.host.gauge();
+    ASSERT_NO_FATAL_FAILURE(loadReadout(GetParam()));
+    GaugeHeader* gauge = host.gauge();
 
-    EXPECT_EQ(r.host.headerVersion(), 610u);
+    EXPECT_EQ(host.headerVersion(), 610u);
     EXPECT_STREQ(gauge->gaugeName, GetParam());
     EXPECT_EQ(gauge->nominalWidth, 100u);
     EXPECT_EQ(gauge->rootList[1], nullptr);
@@ -146,7 +140,7 @@ TEST_P(HudRecords, GaugeChainAndMouseListAreAsDeclared) {
     EXPECT_EQ(backdrop->picture->pixelWidth, expected.width);
     EXPECT_EQ(backdrop->picture->pixelHeight, DigitHeight);
 
-    std::vector<IconElement*> chain = r.chain();
+    std::vector<IconElement*> chain = readoutChain();
     ASSERT_EQ(chain.size(), expected.chain.size());
     for (size_t i = 0; i < chain.size(); ++i) {
         const IconElement& icon = *chain[i];
@@ -170,7 +164,7 @@ TEST_P(HudRecords, GaugeChainAndMouseListAreAsDeclared) {
 
     // The mouse list the install routine handed over: the whole gauge, with the readout's
     // tooltip and no button, sized from the backdrop.
-    const auto& calls = r.host.calls();
+    const auto& calls = host.calls();
     const panelhost::ServiceCall* install = nullptr;
     const panelhost::ServiceCall* registration = nullptr;
     for (const auto& call : calls) {
@@ -193,14 +187,13 @@ TEST_P(HudRecords, GaugeChainAndMouseListAreAsDeclared) {
     EXPECT_EQ(areas[0].onMouse, nullptr);
     EXPECT_EQ(areas[1].areaType, AreaEnd);
     EXPECT_EQ(areas[1].cursor, -1);
-    EXPECT_EQ(r.host.gaugeAreaExtent(), std::make_pair(expected.width, DigitHeight));
+    EXPECT_EQ(host.gaugeAreaExtent(), std::make_pair(expected.width, DigitHeight));
 
-    r.host.cycle();
+    host.cycle();
     for (int x = 0; x < expected.width; x += 8)
         for (int y = 0; y < DigitHeight; y += 5)
-            EXPECT_FALSE(r.host.click(x, y))
+            EXPECT_FALSE(host.click(x, y))
                 << "a click at " << x << "," << y << " reached the module";
-    EXPECT_TRUE(r.host.errors().empty()) << r.host.errors().front();
 }
 
 // Through its whole life a readout binds nothing: every value routine looks the selector up
@@ -208,19 +201,17 @@ TEST_P(HudRecords, GaugeChainAndMouseListAreAsDeclared) {
 TEST_P(HudRecords, LooksUpModuleRecordsAndBindsNothing) {
     const Readout& expected = readout(GetParam());
     const bool withElevation = std::string(GetParam()) == "kelmora";
-    LoadedReadout r(GetParam());
-    ASSERT_LOADED(r);
-    std::vector<IconElement*> chain = r.chain();
+    ASSERT_NO_FATAL_FAILURE(loadReadout(GetParam()));
+    std::vector<IconElement*> chain = readoutChain();
 
-    std::vector<std::string> installCalls = r.host.callNames();
-    EXPECT_EQ(installCalls,
-              (std::vector<std::string>{"QueryElements", "InstallElements", "InstallMouseAreas",
-                                        "RegisterMouseAreas", "InitializeElements"}));
+    EXPECT_TRUE(moduletest::sameCalls(host.callNames(),
+                                      {"QueryElements", "InstallElements", "InstallMouseAreas",
+                                       "RegisterMouseAreas", "InitializeElements"}));
 
-    r.host.clearCalls();
-    r.host.cycle();
+    host.clearCalls();
+    host.cycle();
     std::vector<uint32_t> lookedUp;
-    for (const auto& call : r.host.calls()) {
+    for (const auto& call : host.calls()) {
         if (call.service != "LookupVariable") continue;
         const auto* record = reinterpret_cast<const HostVariable*>(call.args[0]);
         lookedUp.push_back(record->varId);
@@ -238,14 +229,13 @@ TEST_P(HudRecords, LooksUpModuleRecordsAndBindsNothing) {
         expectedLookups.insert(expectedLookups.end(), perIcon.begin(), perIcon.end());
     EXPECT_EQ(lookedUp, expectedLookups);
 
-    r.host.cycle();
-    r.host.killGauge();
-    r.host.installGauge();
-    r.host.cycle();
-    r.host.killGauge();
-    for (const auto& name : r.host.callNames()) EXPECT_NE(name, "InitializeVariable");
-    EXPECT_TRUE(r.host.boundVariables().empty());
-    EXPECT_TRUE(r.host.errors().empty()) << r.host.errors().front();
+    host.cycle();
+    host.killGauge();
+    host.installGauge();
+    host.cycle();
+    host.killGauge();
+    for (const auto& name : host.callNames()) EXPECT_NE(name, "InitializeVariable");
+    EXPECT_TRUE(host.boundVariables().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Readouts, HudRecords,
@@ -335,7 +325,7 @@ Bitmap readBitmap(HMODULE module, uint32_t id) {
     return bitmap;
 }
 
-class HudPictures : public ::testing::TestWithParam<ValueCase> {};
+using HudPictures = HudTestOf<ValueCase>;
 
 // Each case with the selector at 0 (set 1 drawn), at 1 (set 2 drawn) and at 0.5 (both drawn).
 // Every icon returns its picture whichever set is drawn, and the drawing is the backdrop with
@@ -343,26 +333,25 @@ class HudPictures : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(HudPictures, ChoosesAndDrawsThePicturesOfItsReading) {
     const ValueCase& c = GetParam();
     const Readout& expected = readout(c.module);
-    LoadedReadout r(c.module);
-    ASSERT_LOADED(r);
-    std::vector<IconElement*> chain = r.chain();
+    ASSERT_NO_FATAL_FAILURE(loadReadout(c.module));
+    std::vector<IconElement*> chain = readoutChain();
     ASSERT_EQ(chain.size(), expected.chain.size());
 
     for (double selector : {0.0, 1.0, 0.5}) {
         SCOPED_TRACE("selector " + std::to_string(selector));
-        r.host.setVariable(SelectorId, selector);
-        for (const auto& v : c.variables) r.host.setVariable(v.first, v.second);
-        r.host.cycle();
+        host.setVariable(SelectorId, selector);
+        for (const auto& v : c.variables) host.setVariable(v.first, v.second);
+        host.cycle();
 
         std::vector<uint32_t> canvas(static_cast<size_t>(expected.width) * DigitHeight, 0);
         for (size_t i = 0; i < chain.size(); ++i) {
             const Slot& slot = expected.chain[i];
             const double picture = expectedPicture(expected, slot, c.shown);
-            EXPECT_EQ(r.host.iconValue(&chain[i]->header), picture) << "chain place " << i + 1;
+            EXPECT_EQ(host.iconValue(&chain[i]->header), picture) << "chain place " << i + 1;
             const bool drawn = selector == 0.5 || (selector == 0.0) == (slot.set == 1);
             if (!drawn || picture < 0) continue;
             const Bitmap bitmap =
-                readBitmap(r.host.module(), slot.imageId + 3 * static_cast<uint32_t>(picture));
+                readBitmap(host.module(), slot.imageId + 3 * static_cast<uint32_t>(picture));
             ASSERT_EQ(bitmap.width, DigitWidth) << std::hex << slot.imageId;
             ASSERT_EQ(bitmap.height, DigitHeight);
             for (int y = 0; y < DigitHeight; ++y)
@@ -374,37 +363,43 @@ TEST_P(HudPictures, ChoosesAndDrawsThePicturesOfItsReading) {
         int mismatches = 0;
         for (int y = 0; y < DigitHeight; ++y)
             for (int x = 0; x < expected.width; ++x)
-                if (r.host.pixel(x, y) != canvas[static_cast<size_t>(y) * expected.width + x] &&
+                if (host.pixel(x, y) != canvas[static_cast<size_t>(y) * expected.width + x] &&
                     mismatches++ < 5)
                     ADD_FAILURE() << "pixel " << x << "," << y << std::hex << ": drawn "
-                                  << r.host.pixel(x, y) << ", expected "
+                                  << host.pixel(x, y) << ", expected "
                                   << canvas[static_cast<size_t>(y) * expected.width + x];
         EXPECT_EQ(mismatches, 0);
     }
-    EXPECT_TRUE(r.host.errors().empty()) << r.host.errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Readouts, HudPictures, ::testing::ValuesIn(valueCases),
                          [](const ::testing::TestParamInfo<ValueCase>& info) {
-                             return std::string(info.param.module) + "_" +
-                                    std::to_string(info.index);
+                             // The module and its host values: "kelvoss_m1310".
+                             std::string name = info.param.module;
+                             for (const auto& variable : info.param.variables) {
+                                 char value[32];
+                                 std::snprintf(value, sizeof value, "%g", variable.second);
+                                 name += "_";
+                                 for (const char* c = value; *c; ++c)
+                                     name += *c == '-' ? 'm' : *c == '.' ? 'p' : *c;
+                             }
+                             return moduletest::testNameOf(name);
                          });
 
 // The colours the two sets are drawn in, and the vertical speed's minus bar, as pixels.
-TEST(HudDrawing, SetColoursAndMinusBar) {
+TEST_F(HudTest, SetColoursAndMinusBar) {
     constexpr uint32_t Orange = 0xFC7E00;
     constexpr uint32_t OrangeRed = 0xE04000;
     constexpr uint32_t Red = 0xFF0000;
-    LoadedReadout r("kelvoss");
-    ASSERT_LOADED(r);
-    r.host.setVariable(65, -1310.0);
+    ASSERT_NO_FATAL_FAILURE(loadReadout("kelvoss"));
+    host.setVariable(65, -1310.0);
 
     for (double selector : {0.0, 1.0}) {
-        r.host.setVariable(SelectorId, selector);
-        r.host.cycle();
+        host.setVariable(SelectorId, selector);
+        host.cycle();
         std::map<uint32_t, int> colours;
         for (int y = 0; y < DigitHeight; ++y)
-            for (int x = DigitWidth; x < 85; ++x) ++colours[r.host.pixel(x, y)];
+            for (int x = DigitWidth; x < 85; ++x) ++colours[host.pixel(x, y)];
         const uint32_t shownColour = selector == 0.0 ? Orange : OrangeRed;
         const uint32_t otherColour = selector == 0.0 ? OrangeRed : Orange;
         EXPECT_GT(colours[shownColour], 0) << "selector " << selector;
@@ -412,14 +407,14 @@ TEST(HudDrawing, SetColoursAndMinusBar) {
         for (int y = 0; y < DigitHeight; ++y)
             for (int x = 0; x < DigitWidth; ++x) {
                 const bool bar = x >= 3 && x <= 13 && y >= 9 && y <= 11;
-                EXPECT_EQ(r.host.pixel(x, y), bar ? Red : 0u) << "sign pixel " << x << "," << y;
+                EXPECT_EQ(host.pixel(x, y), bar ? Red : 0u) << "sign pixel " << x << "," << y;
             }
     }
 
-    r.host.setVariable(65, -0.0);
-    r.host.cycle();
+    host.setVariable(65, -0.0);
+    host.cycle();
     for (int y = 0; y < DigitHeight; ++y)
-        for (int x = 0; x < DigitWidth; ++x) EXPECT_EQ(r.host.pixel(x, y), 0u) << x << "," << y;
+        for (int x = 0; x < DigitWidth; ++x) EXPECT_EQ(host.pixel(x, y), 0u) << x << "," << y;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -441,17 +436,16 @@ const SelectorCase selectorCases[] = {
     {std::nextafter(1.0, 2.0), false, false},
 };
 
-class HudSets : public ::testing::TestWithParam<const char*> {};
+using HudSets = HudTestOf<const char*>;
 
 // Before the first update nothing is hidden; from then on every pass rewrites the hidden bit of
 // every icon by its set, and leaves the icon's other bits as they were.
 TEST_P(HudSets, SelectorHidesOneSetAndKeepsOtherBits) {
     const Readout& expected = readout(GetParam());
-    LoadedReadout r(GetParam());
-    ASSERT_LOADED(r);
-    std::vector<IconElement*> chain = r.chain();
+    ASSERT_NO_FATAL_FAILURE(loadReadout(GetParam()));
+    std::vector<IconElement*> chain = readoutChain();
     ASSERT_EQ(chain.size(), expected.chain.size());
-    r.host.setVariable(SelectorId, 1.0);
+    host.setVariable(SelectorId, 1.0);
     for (IconElement* icon : chain) EXPECT_EQ(icon->header.imageFlags, 7u);
 
     // Bits the readout does not own, set on half the icons before the passes.
@@ -460,8 +454,8 @@ TEST_P(HudSets, SelectorHidesOneSetAndKeepsOtherBits) {
 
     for (const auto& c : selectorCases) {
         SCOPED_TRACE("selector " + std::to_string(c.selector));
-        r.host.setVariable(SelectorId, c.selector);
-        r.host.cycle();
+        host.setVariable(SelectorId, c.selector);
+        host.cycle();
         for (size_t i = 0; i < chain.size(); ++i) {
             const uint32_t flags = chain[i]->header.imageFlags;
             const bool hidden = expected.chain[i].set == 1 ? c.setOneHidden : c.setTwoHidden;
@@ -470,10 +464,9 @@ TEST_P(HudSets, SelectorHidesOneSetAndKeepsOtherBits) {
                 << "chain place " << i + 1;
         }
         EXPECT_EQ(
-            reinterpret_cast<StaticImageElement*>(r.host.gauge()->rootList[0])->header.imageFlags,
+            reinterpret_cast<StaticImageElement*>(host.gauge()->rootList[0])->header.imageFlags,
             ImageTransparent);
     }
-    EXPECT_TRUE(r.host.errors().empty()) << r.host.errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Readouts, HudSets,

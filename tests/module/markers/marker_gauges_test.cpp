@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "call_sequence.h"
+#include "module_test.h"
 #include "panel_host.h"
 
 namespace {
 
-using panelhost::PanelHost;
+using moduletest::sameCalls;
 
 struct MarkerModule {
     const char* file;
@@ -25,9 +28,14 @@ struct MarkerModule {
 const MarkerModule torvane = {"Torvane", "Torvane", 25, 128, 128, 0, true};
 const MarkerModule brisvane = {"Brisvane", "SDK.Magnetos", 57, 128, 55, 0xA206, false};
 
-std::string modulePath(const MarkerModule& m) {
-    return std::string(MODULE_DIR) + "/" + m.file + ".gau";
-}
+// A marker module loaded and started; the tear-down is the shared one.
+class MarkerTest : public moduletest::ModuleTest {
+protected:
+    void loadMarker(const MarkerModule& m) {
+        ASSERT_NO_FATAL_FAILURE(loadModule(moduletest::modulePath(m.file)));
+        host.moduleStart();
+    }
+};
 
 // A bitmap resource of the loaded module, decoded to 0x00RRGGBB rows top-down.
 struct Picture {
@@ -71,14 +79,9 @@ bool readPicture(HMODULE module, uint32_t id, Picture& picture) {
 
 const uint32_t lampIds[] = {0x2000, 0x2003, 0x2006};  // outer, middle, inner
 
-class MarkerGauge : public ::testing::TestWithParam<MarkerModule> {
+class MarkerGauge : public MarkerTest, public ::testing::WithParamInterface<MarkerModule> {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(host.load(modulePath(GetParam()), error)) << error;
-        host.moduleStart();
-    }
-    PanelHost host;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(loadMarker(GetParam())); }
 };
 
 TEST_P(MarkerGauge, RecordsNameTheGaugeAsTheHostKnowsIt) {
@@ -110,7 +113,7 @@ TEST_P(MarkerGauge, DrivesTheHostInTheStandardOrderAtEveryInstall) {
         SCOPED_TRACE(round);
         host.clearCalls();
         host.installGauge();
-        EXPECT_EQ(host.callNames(), install);
+        EXPECT_TRUE(sameCalls(host.callNames(), install));
         EXPECT_EQ(host.gaugeAreaExtent(), std::make_pair(m.width, m.height));
         EXPECT_TRUE(host.mouseAreasRegistered());
 
@@ -130,15 +133,14 @@ TEST_P(MarkerGauge, DrivesTheHostInTheStandardOrderAtEveryInstall) {
 
         host.clearCalls();
         host.cycle(7);
-        EXPECT_EQ(host.callNames(), cycle);
+        EXPECT_TRUE(sameCalls(host.callNames(), cycle));
         EXPECT_EQ(host.calls()[4].args.at(1), 7u) << "the phase is forwarded unchanged";
 
         host.clearCalls();
         host.killGauge();
-        EXPECT_EQ(host.callNames(), kill);
+        EXPECT_TRUE(sameCalls(host.callNames(), kill));
         EXPECT_FALSE(host.mouseAreasRegistered());
     }
-    EXPECT_TRUE(host.errors().empty()) << host.errors().front();
 }
 
 TEST_P(MarkerGauge, HasNoButtonsSoNoClickReachesTheModule) {
@@ -191,7 +193,9 @@ TEST_P(MarkerGauge, LightsExactlyTheLampOfTheBeaconState) {
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("state " + std::to_string(c.state));
+        char state[32];
+        std::snprintf(state, sizeof state, "state %.17g", c.state);  // a hair from a code shows
+        SCOPED_TRACE(state);
         host.setVariable(354, c.state);
         host.cycle();
         ASSERT_EQ(host.width(), face.width);
@@ -254,11 +258,8 @@ INSTANTIATE_TEST_SUITE_P(Markers, MarkerGauge, ::testing::Values(torvane, brisva
                          [](const auto& info) { return std::string(info.param.file); });
 
 // Brisvane binds nothing: its routines rely on LookupVariable alone.
-TEST(Brisvane, LightsItsLampsWithoutEverBindingTheVariable) {
-    PanelHost host;
-    std::string error;
-    ASSERT_TRUE(host.load(modulePath(brisvane), error)) << error;
-    host.moduleStart();
+TEST_F(MarkerTest, BrisvaneLightsItsLampsWithoutEverBindingTheVariable) {
+    ASSERT_NO_FATAL_FAILURE(loadMarker(brisvane));
     host.installGauge();
     host.setVariable(354, 2.0);
     host.cycle();

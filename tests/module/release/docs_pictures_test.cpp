@@ -16,6 +16,7 @@
 #include <stb_image.h>
 
 #include "release_files.h"
+#include "table_rows.h"
 
 using namespace releasetest;
 
@@ -105,10 +106,8 @@ TEST_P(DocsPictureTest, IsWhatTheBuildDrawsNow) {
 
 INSTANTIATE_TEST_SUITE_P(Docs, DocsPictureTest, ::testing::ValuesIn(docsPictures()),
                          [](const auto& info) {
-                             std::string name;
-                             for (char c : info.param.substr(0, info.param.size() - 4))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
+                             return moduletest::testNameOf(
+                                 info.param.substr(0, info.param.size() - 4));
                          });
 
 TEST(DocsPicturesTest, EveryGaugeHasAPictureInTheDocs) {

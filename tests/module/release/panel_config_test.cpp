@@ -14,6 +14,7 @@
 #include "release_files.h"
 
 using namespace releasetest;
+using moduletest::joined;
 
 namespace {
 
@@ -71,12 +72,6 @@ PanelConfig readPanelConfig(const std::string& path) {
     return config;
 }
 
-std::string joined(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const std::string& text : texts) all += text + "\n";
-    return all;
-}
-
 const std::string ConfigPath = sourcePath("docs/release/panel.cfg.sample");
 
 TEST(PanelConfigSampleTest, PlacesEveryModuleOnceInsideItsWindowWithoutOverlap) {
@@ -108,20 +103,12 @@ TEST(PanelConfigSampleTest, PlacesEveryModuleOnceInsideItsWindowWithoutOverlap) 
 }
 
 // Each gauge line against the module itself, loaded and drawn by the host.
-class PanelConfigGaugeTest : public ::testing::TestWithParam<GaugeLine> {
-protected:
-    void TearDown() override {
-        host.killGauge();
-        host.unload();
-        EXPECT_TRUE(host.errors().empty()) << "host errors:\n" << joined(host.errors());
-    }
-    panelhost::PanelHost host;
-};
+class PanelConfigGaugeTest : public moduletest::ModuleTest,
+                             public ::testing::WithParamInterface<GaugeLine> {};
 
 TEST_P(PanelConfigGaugeTest, NamesTheModulesGaugeAtItsNaturalSize) {
     const GaugeLine& line = GetParam();
-    std::string error;
-    ASSERT_TRUE(host.load(std::string(MODULE_DIR) + "/" + line.module + ".gau", error)) << error;
+    ASSERT_NO_FATAL_FAILURE(loadModule(moduletest::modulePath(line.module)));
     ASSERT_NE(host.gauge(), nullptr);
     ASSERT_NE(host.gauge()->gaugeName, nullptr);
     EXPECT_EQ(std::string(host.gauge()->gaugeName), line.gaugeName);

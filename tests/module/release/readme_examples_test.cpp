@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "release_files.h"
+#include "table_rows.h"
 
 using namespace releasetest;
 
@@ -134,10 +135,8 @@ TEST_P(ReadmeExampleTest, RunsAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Readmes, ReadmeExampleTest, ::testing::ValuesIn(allExamples()),
                          [](const auto& info) {
-                             std::string name;
-                             for (char c : info.param.document)
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name + "_line" + std::to_string(info.param.lineNumber);
+                             return moduletest::testNameOf(info.param.document) + "_line" +
+                                    std::to_string(info.param.lineNumber);
                          });
 
 TEST(ReadmeExamplesTest, EachReadmeHasExamples) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "table_rows.h"
 #include "traffic_fixture.h"
 
 namespace {
@@ -59,16 +60,16 @@ protected:
         std::vector<GaugePoint> found;
         for (int y = top; y < 279; ++y)
             for (int x = 1; x < 279; ++x)
-                if (mapPixel(x, y) == colour) found.push_back({x, y});
+                if (host.pixel(x, y) == colour) found.push_back({x, y});
         return found;
     }
 
     // The heading line of an aircraft drawn at `base` going straight up: 15 pixels.
     void expectLineUp(GaugePoint base, uint32_t colour) {
         for (int k = 0; k < 15; ++k)
-            EXPECT_EQ(mapPixel(base.x, base.y - k), colour) << "line pixel " << k;
-        EXPECT_NE(mapPixel(base.x, base.y - 15), colour) << "the line has 15 pixels";
-        EXPECT_NE(mapPixel(base.x, base.y + 1), colour) << "the line starts at the aircraft";
+            EXPECT_EQ(host.pixel(base.x, base.y - k), colour) << "line pixel " << k;
+        EXPECT_NE(host.pixel(base.x, base.y - 15), colour) << "the line has 15 pixels";
+        EXPECT_NE(host.pixel(base.x, base.y + 1), colour) << "the line starts at the aircraft";
     }
 
     // Clicks the map at a surface pixel: the point the gauge receives is relative to the map's
@@ -85,13 +86,13 @@ protected:
 TEST_F(MapDrawingTest, FieldFrameHeaderStripRingsAndUserPixel) {
     start(quietScenario());
     cycles(1);
-    EXPECT_EQ(mapPixel(FieldX, FieldY), Black);
+    EXPECT_EQ(host.pixel(FieldX, FieldY), Black);
     for (GaugePoint frame :
          {GaugePoint{0, 150}, GaugePoint{279, 150}, GaugePoint{150, 0}, GaugePoint{150, 279}})
-        EXPECT_EQ(mapPixel(frame.x, frame.y), White) << "frame at " << frame.x << "," << frame.y;
-    EXPECT_EQ(mapPixel(275, 11), LightGrey) << "header strip";
-    EXPECT_EQ(mapPixel(275, 13), Black) << "below the header strip";
-    EXPECT_EQ(mapPixel(MapCentreX, MapCentreY), UserPixel);
+        EXPECT_EQ(host.pixel(frame.x, frame.y), White) << "frame at " << frame.x << "," << frame.y;
+    EXPECT_EQ(host.pixel(275, 11), LightGrey) << "header strip";
+    EXPECT_EQ(host.pixel(275, 13), Black) << "below the header strip";
+    EXPECT_EQ(host.pixel(MapCentreX, MapCentreY), UserPixel);
 
     // Every ring pixel lies on the inner ring (radius 66) or on the outer one (133, drawn one
     // pixel inside), and both are drawn (dotted: about half their pixels). GDI's ellipses keep
@@ -116,11 +117,11 @@ TEST_F(MapDrawingTest, FieldFrameHeaderStripRingsAndUserPixel) {
 TEST_F(MapDrawingTest, AnArmedPickTurnsTheFieldDarkGrey) {
     start(quietScenario());
     cycles(1);
-    EXPECT_EQ(mapPixel(FieldX, FieldY), Black);
+    EXPECT_EQ(host.pixel(FieldX, FieldY), Black);
     press(PposKey);
     cycles(1);
-    EXPECT_EQ(mapPixel(FieldX, FieldY), DarkGrey);
-    EXPECT_EQ(mapPixel(0, 150), White) << "the frame stays white";
+    EXPECT_EQ(host.pixel(FieldX, FieldY), DarkGrey);
+    EXPECT_EQ(host.pixel(0, 150), White) << "the frame stays white";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,22 +176,22 @@ TEST_F(MapDrawingTest, ColoursFollowActivitySelectionAndTheUsersFrequency) {
     start(scenario);
 
     cycles(1);
-    EXPECT_EQ(mapPixel(140, North31 - 5), ActiveColour);
-    EXPECT_EQ(mapPixel(140, North16 - 5), InactiveColour);
-    EXPECT_EQ(mapPixel(140, South31 - 5), ActiveColour) << "marked only with AC ON FRQ";
+    EXPECT_EQ(host.pixel(140, North31 - 5), ActiveColour);
+    EXPECT_EQ(host.pixel(140, North16 - 5), InactiveColour);
+    EXPECT_EQ(host.pixel(140, South31 - 5), ActiveColour) << "marked only with AC ON FRQ";
 
     press(AcOnFrequencyLamp);
     cycles(1);
-    EXPECT_EQ(mapPixel(140, South31 - 5), OnFrequency);
+    EXPECT_EQ(host.pixel(140, South31 - 5), OnFrequency);
 
     // A drawing selects after it has drawn the aircraft: the colour shows from the next one.
     clickOn({140, North31});
     cycles(2);
-    EXPECT_EQ(mapPixel(140, North31 - 5), ActiveSelected);
+    EXPECT_EQ(host.pixel(140, North31 - 5), ActiveSelected);
     clickOn({140, North16});
     cycles(2);
-    EXPECT_EQ(mapPixel(140, North16 - 5), InactiveSelected);
-    EXPECT_EQ(mapPixel(140, North31 - 5), ActiveColour);
+    EXPECT_EQ(host.pixel(140, North16 - 5), InactiveSelected);
+    EXPECT_EQ(host.pixel(140, North31 - 5), ActiveColour);
 }
 
 // The radio-match aircraft: named in the host's frequency record for the user's COM code.
@@ -214,7 +215,7 @@ TEST_F(MapDrawingTest, TheRadioMatchAircraftPulsesFrom135ThenFrom255Down216AlsoW
     for (int drawing = 0; drawing < 30; ++drawing) {
         if (drawing == 20) clickOn({140, North31});  // selected from the 21st drawing on
         cycles(1);
-        const uint32_t colour = mapPixel(140, North31 - 5);
+        const uint32_t colour = host.pixel(140, North31 - 5);
         ASSERT_EQ(colour & 0xFF, 0u) << "no blue, drawing " << drawing;
         ASSERT_EQ((colour >> 16) & 0xFF, (colour >> 8) & 0xFF) << "red equals green";
         levels.push_back(static_cast<int>(colour >> 16));
@@ -225,6 +226,77 @@ TEST_F(MapDrawingTest, TheRadioMatchAircraftPulsesFrom135ThenFrom255Down216AlsoW
             expected.push_back(level);
     EXPECT_EQ(levels, expected);
     EXPECT_NE(line(1).find("RADIO1"), std::string::npos) << "it was selected";
+}
+
+// The host's frequency records are pairs of 8 bytes (key, record); the one for the user's code
+// may stand anywhere among them. The aircraft it names pulses; a decoy named by another record
+// does not.
+struct FrequencyPairCase {
+    const char* name;
+    size_t matchingPair;  // which of four records holds the user's code
+};
+
+class FrequencyPairTest : public MapDrawingTest,
+                          public ::testing::WithParamInterface<FrequencyPairCase> {};
+
+TEST_P(FrequencyPairTest, TheRecordForTheUsersCodeNamesThePulsingAircraft) {
+    Scenario scenario = quietScenario();
+    Aircraft matched = aircraftAt("RADIO1", UserLatitude + degreesNorth(31.0), 0.0);
+    matched.comMhz = 122.8;  // the user's frequency, so nothing retunes
+    Aircraft decoy = aircraftAt("DECOY2", UserLatitude - degreesNorth(31.0), 0.0);
+    decoy.comMhz = 122.8;
+    scenario.aircraft = {matched, decoy};
+    const uint32_t otherCodes[] = {118000, 119250, 121500};
+    const char* otherTexts[] = {"DECOY2 GROUND", "NOBODY", "DECOY2 APPROACH"};
+    for (size_t pair = 0, other = 0; pair < 4; ++pair) {
+        panelhost::FrequencyRecord record;
+        if (pair == GetParam().matchingPair) {
+            record.code = 122800;
+            record.text = "RADIO1 TOWER";
+        } else {
+            record.code = otherCodes[other];
+            record.text = otherTexts[other++];
+        }
+        scenario.frequencyRecords.push_back(record);
+    }
+    start(scenario);
+    press(ShowOnlyIdLamp);  // no labels: the heading lines alone carry the colours
+    cycles(1);
+    EXPECT_EQ(host.pixel(140, North31 - 5), 0x878700u) << "RADIO1 starts its pulse at 135";
+    EXPECT_EQ(host.pixel(140, South31 - 5), ActiveColour) << "DECOY2 is not named";
+    cycles(1);
+    EXPECT_EQ(host.pixel(140, North31 - 5), 0xFFFF00u) << "then from 255 down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, FrequencyPairTest,
+                         ::testing::Values(FrequencyPairCase{"First", 0},
+                                           FrequencyPairCase{"Second", 1},
+                                           FrequencyPairCase{"Third", 2},
+                                           FrequencyPairCase{"Last", 3}),
+                         moduletest::RowName());
+
+// A set-up that cannot bind (the host's layout is not the one the map knows) leaves no traffic:
+// the aircraft of the set-up before are no longer drawn, only the user is.
+TEST_F(MapDrawingTest, AFailedSetUpAfterAGoodOneStopsDrawingTheOldAircraft) {
+    Scenario scenario = quietScenario();
+    scenario.aircraft = {northOfUser(31.0), northOfUser(16.0)};
+    start(scenario);
+    cycles(1);
+    ASSERT_EQ(host.pixel(140, North31 - 5), ActiveColour);
+    ASSERT_EQ(host.pixel(140, North16 - 5), ActiveColour);
+
+    editWorld([](Scenario& s) { s.hostile.layoutMarker = 7; });
+    host.event(5);
+    ASSERT_EQ(host.messageBoxes().size(), 1u);
+    EXPECT_EQ(host.messageBoxes()[0].text, "Error 5020");
+    cycles(2);
+    EXPECT_TRUE(pixelsOf(ActiveColour).empty()) << "an aircraft is still drawn";
+    EXPECT_EQ(host.pixel(MapCentreX, MapCentreY), UserPixel);
+    // Nor can one be selected where the old ones were.
+    clickOn({140, North31});
+    cycles(1);
+    EXPECT_TRUE(pixelsOf(ActiveSelected).empty());
+    EXPECT_EQ(line(1).find_first_not_of(' '), std::string::npos) << line(1);
 }
 
 TEST_F(MapDrawingTest, FiltersHideAircraftOnTheGroundAndInactiveOnes) {
@@ -256,9 +328,9 @@ TEST_F(MapDrawingTest, FiltersHideAircraftOnTheGroundAndInactiveOnes) {
         if (onGround != c.showOnGround) press(ShowOnGroundLamp), onGround = c.showOnGround;
         if (disabled != c.showDisabled) press(ShowDisabledLamp), disabled = c.showDisabled;
         cycles(1);
-        EXPECT_EQ(mapPixel(140, North31 - 5) == ActiveColour, c.groundedShown);
-        EXPECT_EQ(mapPixel(140, North16 - 5) == InactiveColour, c.inactiveShown);
-        EXPECT_EQ(mapPixel(140, South31 - 5) == InactiveColour, c.groundedInactiveShown);
+        EXPECT_EQ(host.pixel(140, North31 - 5) == ActiveColour, c.groundedShown);
+        EXPECT_EQ(host.pixel(140, North16 - 5) == InactiveColour, c.inactiveShown);
+        EXPECT_EQ(host.pixel(140, South31 - 5) == InactiveColour, c.groundedInactiveShown);
     }
 }
 
@@ -288,8 +360,8 @@ TEST_F(MapDrawingTest, TheLabelStandsOnTheSideAwayFromTheHeadingLine) {
         int right = 0, left = 0;
         // The label's rows above the aircraft's own row, where no heading line runs.
         for (int row = y - 9; row < y - 1; ++row) {
-            for (int x = 140 + 4; x < 140 + 34; ++x) right += mapPixel(x, row) == ActiveColour;
-            for (int x = 140 - 38; x < 140 - 8; ++x) left += mapPixel(x, row) == ActiveColour;
+            for (int x = 140 + 4; x < 140 + 34; ++x) right += host.pixel(x, row) == ActiveColour;
+            for (int x = 140 - 38; x < 140 - 8; ++x) left += host.pixel(x, row) == ActiveColour;
         }
         EXPECT_EQ(right > 0, c.labelRight) << right << " label pixels on the right";
         EXPECT_EQ(left > 0, !c.labelRight) << left << " label pixels on the left";
@@ -451,7 +523,7 @@ TEST_F(MapDrawingTest, TheSelectionFollowsItsAircraftThroughAReorderAndClearsWhe
     editWorld([](Scenario& s) { std::swap(s.aircraft[0], s.aircraft[1]); });
     cycles(1);
     EXPECT_EQ(line(1).substr(0, 6), "FAR002");
-    EXPECT_EQ(mapPixel(140, North31 - 5), ActiveSelected);
+    EXPECT_EQ(host.pixel(140, North31 - 5), ActiveSelected);
 
     editWorld([](Scenario& s) { s.aircraft.erase(s.aircraft.begin()); });
     cycles(1);
@@ -501,6 +573,40 @@ TEST_F(MapDrawingTest, TheThreeLinesShowTheSelectedAircraft) {
         EXPECT_EQ(line(2), padded(c.line2));
         EXPECT_EQ(line(3), padded(c.line3));
     }
+}
+
+// What each text routine returns to the host: the selected index from the lines (the distance
+// from lines 2 and 3 while one is selected) and from the lamp caption rows, the mode flags from
+// the key captions.
+TEST_F(MapDrawingTest, TheTextRoutinesReturnTheSelectionTheDistanceAndTheModes) {
+    Scenario scenario = quietScenario();
+    scenario.aircraft = {northOfUser(31.0), northOfUser(16.0)};
+    start(scenario);
+    cycles(1);
+    struct Returned {
+        size_t place;
+        double unselected, selected, jumping;
+    };
+    const Returned returned[] = {
+        {PlaceLine1, -1, 1, 1},           {PlaceLine2, -1, 16.0, 16.0},
+        {PlaceLine3, -1, 16.0, 16.0},     {PlaceJumpCaption, 0, 0, 1},
+        {PlaceFollowCaption, 0, 0, 0},    {PlacePposCaption, 0, 0, 1},
+        {PlacePposCaption + 1, -1, 1, 1}, {PlacePposCaption + 2, -1, 1, 1},
+        {PlacePposCaption + 3, -1, 1, 1},
+    };
+    auto expectReturned = [&](double Returned::*column, const char* when) {
+        for (const Returned& r : returned)
+            EXPECT_NEAR(host.textValue(chain.at(r.place)), r.*column, 0.05)
+                << when << ": text at chain place " << r.place << " \"" << text(r.place) << "\"";
+    };
+    expectReturned(&Returned::unselected, "nothing selected");
+    clickOn({140, North16});
+    cycles(1);
+    ASSERT_NE(line(1).find(" - "), std::string::npos) << "the aircraft 16 nm north is selected";
+    expectReturned(&Returned::selected, "selected");
+    press(JumpKey);
+    cycles(1);
+    expectReturned(&Returned::jumping, "jumping");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -607,7 +713,7 @@ TEST_F(MapDrawingTest, Error1020IsShownOnceWhileTheBitmapCannotBeMadeAndTheMapRe
 
     host.clearFaults();
     cycles(1);
-    EXPECT_EQ(mapPixel(MapCentreX, MapCentreY), UserPixel) << "drawn again";
+    EXPECT_EQ(host.pixel(MapCentreX, MapCentreY), UserPixel) << "drawn again";
     EXPECT_EQ(host.messageBoxes().size(), 1u);
 
     // A new failure, after event 13 released the bitmap, is reported anew.
@@ -616,7 +722,7 @@ TEST_F(MapDrawingTest, Error1020IsShownOnceWhileTheBitmapCannotBeMadeAndTheMapRe
     ASSERT_TRUE(host.failCall("CreateCompatibleBitmap", 1, panelhost::FailMode::Once));
     cycles(2);
     EXPECT_EQ(host.messageBoxes().size(), 2u);
-    EXPECT_EQ(mapPixel(MapCentreX, MapCentreY), UserPixel) << "the next drawing tries again";
+    EXPECT_EQ(host.pixel(MapCentreX, MapCentreY), UserPixel) << "the next drawing tries again";
 }
 
 }  // namespace

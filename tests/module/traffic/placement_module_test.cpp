@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace traffictest;
+using namespace vistraktest;
 using panelhost::Aircraft;
 using panelhost::Scenario;
 namespace layout = hostlayout;
@@ -147,6 +147,8 @@ static_assert(LatitudeLongitudeBytes.last == 1060);
 
 // The eight floats that HERE keeps with the position words.
 constexpr uint32_t HereFloatsAt[8] = {1045, 1053, 1061, 981, 989, 997, 1005, 1013};
+constexpr uint32_t PitchAt = 981;  // radians
+constexpr uint32_t BankAt = 989;
 
 // "" when `actual` and `expected` agree on every byte of `range` outside `leftOut`; otherwise
 // the first byte that differs.
@@ -208,17 +210,10 @@ Aircraft aircraftNorth(const std::string& ident, double distanceNm) {
     return a;
 }
 
+// A key routine's writes are checked by the event after it; the last one of a test by the
+// fixture's tear-down.
 class PlacementTest : public TrafficMapTest {
 protected:
-    // A key routine's writes are checked by the event after it; the last one of a test is
-    // checked here.
-    void TearDown() override {
-        if (auto* world = dynamic_cast<panelhost::ScenarioWorld*>(host.trafficWorld()))
-            for (const std::string& error : world->checkRecords())
-                ADD_FAILURE() << "traffic world at tear-down: " << error;
-        TrafficMapTest::TearDown();
-    }
-
     // Starts the gauge with no direction offset and draws once.
     void startWith(const Scenario& scenario) {
         host.setVariable(DirectionOffsetVariable, NoDirectionOffset);
@@ -344,11 +339,11 @@ TEST_F(PlacementTest, JumpAndFollowWithNothingSelectedDoNothingAndPposThenArmsAP
     cycles(2);
     EXPECT_EQ(captions(), NormalCaptions);
     expectUserRecords(before);
-    EXPECT_EQ(mapPixel(FieldPixel.x, FieldPixel.y), Black);
+    EXPECT_EQ(host.pixel(FieldPixel.x, FieldPixel.y), Black);
 
     press(PposKey);
     cycles(1);
-    EXPECT_EQ(mapPixel(FieldPixel.x, FieldPixel.y), DarkGrey) << "a pick is armed";
+    EXPECT_EQ(host.pixel(FieldPixel.x, FieldPixel.y), DarkGrey) << "a pick is armed";
     EXPECT_EQ(captions(), NormalCaptions);
     expectUserRecords(before);
 
@@ -356,7 +351,7 @@ TEST_F(PlacementTest, JumpAndFollowWithNothingSelectedDoNothingAndPposThenArmsAP
     press(JumpKey);
     press(FollowKey);
     cycles(1);
-    EXPECT_EQ(mapPixel(FieldPixel.x, FieldPixel.y), DarkGrey);
+    EXPECT_EQ(host.pixel(FieldPixel.x, FieldPixel.y), DarkGrey);
     EXPECT_EQ(captions(), NormalCaptions);
     expectUserRecords(before);
 }
@@ -427,15 +422,15 @@ TEST_P(PposTest, TheNextMapClickMovesTheUserToTheClickedPoint) {
 
     press(PposKey);
     cycles(1);
-    ASSERT_EQ(mapPixel(FieldPixel.x, FieldPixel.y), DarkGrey) << "armed";
+    ASSERT_EQ(host.pixel(FieldPixel.x, FieldPixel.y), DarkGrey) << "armed";
     expectUserRecords(before);
 
     clickMap(row.click.x, row.click.y);
     cycles(1);
     // The drawing lays the field before it handles the click, so only the next one is black.
-    EXPECT_EQ(mapPixel(FieldPixel.x, FieldPixel.y), DarkGrey) << "the drawing of the move";
+    EXPECT_EQ(host.pixel(FieldPixel.x, FieldPixel.y), DarkGrey) << "the drawing of the move";
     cycles(1);
-    EXPECT_EQ(mapPixel(FieldPixel.x, FieldPixel.y), Black) << "the pick is spent";
+    EXPECT_EQ(host.pixel(FieldPixel.x, FieldPixel.y), Black) << "the pick is spent";
     EXPECT_EQ(captions(), NormalCaptions);
 
     // Click points are whole pixels and the gauge works from them unchanged, so its place
@@ -705,6 +700,13 @@ TEST_P(HereTest, HereKeepsTheLastPlaceWithTheRestOfTheSavedState) {
     scenario.aircraft.push_back(aircraftNorth("AAL1", 2.0));
     startWith(scenario);
     ASSERT_NO_FATAL_FAILURE(select(0));
+    // The user flies with a pitch and bank of its own, unlike the aircraft's, so that the floats
+    // kept across HERE differ from the ones the saved state would bring back.
+    const double userPitch = -0.05, userBank = 0.3;
+    std::memcpy(world().userStateBlock() + PitchAt, &userPitch, sizeof userPitch);
+    std::memcpy(world().userStateBlock() + BankAt, &userBank, sizeof userBank);
+    ASSERT_NE(valueAt<double>(world().aiStateBlock(0), PitchAt), userPitch);
+    ASSERT_NE(valueAt<double>(world().aiStateBlock(0), BankAt), userBank);
     const UserRecords saved = userRecords();
     for (Key key : keys) {
         press(keyPoint(key));
@@ -729,7 +731,7 @@ TEST_P(HereTest, HereKeepsTheLastPlaceWithTheRestOfTheSavedState) {
         SCOPED_TRACE("two drawings later");
         expectUserRecords(expected);
         EXPECT_EQ(captions(), NormalCaptions);
-        EXPECT_EQ(mapPixel(FieldPixel.x, FieldPixel.y), Black) << "HERE arms no pick";
+        EXPECT_EQ(host.pixel(FieldPixel.x, FieldPixel.y), Black) << "HERE arms no pick";
         EXPECT_LT(separationNm(placeOf(world().userPosition()), placeOf(lastPosition)), 1e-9);
         EXPECT_NEAR(world().userPosition().altitudeFt, lastPosition.altitudeFt, 1e-9);
     }
@@ -887,7 +889,7 @@ TEST_P(CaptionTest, CaptionsShowTheState) {
         cycles(1);
     }
     EXPECT_EQ(captions(), row.captions);
-    EXPECT_EQ(mapPixel(FieldPixel.x, FieldPixel.y), row.pickArmed ? DarkGrey : Black);
+    EXPECT_EQ(host.pixel(FieldPixel.x, FieldPixel.y), row.pickArmed ? DarkGrey : Black);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, CaptionTest, ::testing::ValuesIn(CaptionCases),

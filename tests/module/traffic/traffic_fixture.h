@@ -16,16 +16,13 @@
 #include <vector>
 
 #include "gauge_records.h"
+#include "module_test.h"
 #include "panel_host.h"
 #include "scenario.h"
 #include "scenario_world.h"
+#include "temporary_folder.h"
 
 namespace vistraktest {
-
-inline const std::string& modulePath() {
-    static const std::string path = std::string(MODULE_DIR) + "/vistrak.gau";
-    return path;
-}
 
 // A scenario with the user's aircraft alone, at 0 N 0 E on 122.800 MHz.
 inline panelhost::Scenario emptySkies() {
@@ -140,113 +137,25 @@ inline panelhost::Aircraft aircraftAt(const std::string& ident, double latitudeD
     return a;
 }
 
-// A fresh folder made the process's current folder for its life, then removed with all it
-// holds; the previous current folder comes back.
-class TemporaryCurrentFolder {
-public:
-    TemporaryCurrentFolder() {
-        char previous[MAX_PATH] = {};
-        GetCurrentDirectoryA(sizeof previous, previous);
-        previous_ = previous;
-        char temp[MAX_PATH] = {};
-        GetTempPathA(sizeof temp, temp);
-        static int made = 0;
-        path_ = std::string(temp) + "vistrak-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                std::to_string(++made);
-        CreateDirectoryA(path_.c_str(), nullptr);
-        SetCurrentDirectoryA(path_.c_str());
-    }
-    ~TemporaryCurrentFolder() {
-        SetCurrentDirectoryA(previous_.c_str());
-        removeAll(path_);
-    }
-    TemporaryCurrentFolder(const TemporaryCurrentFolder&) = delete;
-    TemporaryCurrentFolder& operator=(const TemporaryCurrentFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    bool makeFolder(const std::string& name) const {
-        return CreateDirectoryA((path_ + "\\" + name).c_str(), nullptr) != FALSE;
-    }
-    bool exists(const std::string& name) const {
-        return GetFileAttributesA((path_ + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
-    // The bytes of a file below the folder; false when it cannot be read.
-    bool read(const std::string& name, std::string& bytes) const {
-        FILE* file = std::fopen((path_ + "\\" + name).c_str(), "rb");
-        if (file == nullptr) return false;
-        bytes.clear();
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-        std::fclose(file);
-        return true;
-    }
-    bool write(const std::string& name, const std::string& bytes) const {
-        FILE* file = std::fopen((path_ + "\\" + name).c_str(), "wb");
-        if (file == nullptr) return false;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        return std::fclose(file) == 0 && written;
-    }
-
-private:
-    static void removeAll(const std::string& folder) {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::string name = found.cFileName;
-                if (name == "." || name == "..") continue;
-                const std::string full = folder + "\\" + name;
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    removeAll(full);
-                else
-                    DeleteFileA(full.c_str());
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryA(folder.c_str());
-    }
-
-    std::string previous_;
-    std::string path_;
-};
-
 // Where the gauge writes its dump, relative to the current folder.
 constexpr char DumpFolder[] = "modules";
 constexpr char DumpFile[] = "modules\\AI.ck0";
 
-class TrafficMapTest : public ::testing::Test {
+class TrafficMapTest : public moduletest::ModuleTest {
 protected:
     // Every test runs in a fresh current folder; it has the dump's modules folder unless a
     // test removes it before the gauge's set-up.
     void SetUp() override { ASSERT_TRUE(folder.makeFolder(DumpFolder)); }
 
-    // The gauge leaves the panel and the module is unloaded before the host's record is read,
-    // so that what event 13, the kill and a key routine as a test's last step did is checked too.
-    void TearDown() override {
-        if (world_ != nullptr)
-            for (const std::string& fault : world_->checkRecords())
-                ADD_FAILURE() << "traffic world: " << fault;
-        host.killGauge();
-        host.unload();
-        for (const std::string& error : host.errors()) ADD_FAILURE() << "host error: " << error;
-    }
-
     // Loads vistrak.gau with a traffic world played from the scenario.
     void load(const panelhost::Scenario& scenario) {
-        auto made = std::make_unique<panelhost::ScenarioWorld>(scenario);
-        world_ = made.get();
-        host.setTrafficWorld(std::move(made));
-        loadModule();
+        loadVistrak(std::make_unique<panelhost::ScenarioWorld>(scenario));
     }
 
     // Loads vistrak.gau without a traffic world: the words before the service table stay 0.
-    void loadWithoutWorld() {
-        world_ = nullptr;
-        loadModule();
-    }
+    void loadWithoutWorld() { loadVistrak(nullptr); }
 
-    panelhost::ScenarioWorld& world() { return *world_; }
+    panelhost::ScenarioWorld& world() { return *scenarioWorld(); }
 
     // The host's order up to the gauge's first event: start, query, install, initialise.
     void installWithoutEvents() {
@@ -256,19 +165,30 @@ protected:
         host.initialize();
     }
 
-    // The host's whole install, with the two set-up events.
-    void install() { host.installGauge(); }
-
-    // Drawing cycles: event 10, update, generate, draw.
-    void draw(int cycles = 1) {
-        for (int i = 0; i < cycles; ++i) host.cycle();
+    // Loads vistrak.gau in a world made from the scenario and installs the gauge as the host
+    // does (start, query, install, initialise, the two set-up events).
+    void start(const panelhost::Scenario& scenario) {
+        load(scenario);
+        host.moduleStart();
+        host.installGauge();
     }
 
-    // A left click at a gauge pixel, acted on by the next drawing.
-    bool clickAt(int x, int y) { return host.click(x, y); }
+    // Drawing cycles: event 10, update, generate, draw.
+    void cycles(int count = 1) {
+        for (int i = 0; i < count; ++i) host.cycle();
+    }
 
-    // Applies an edited scenario to the world's records.
-    void rebuildWorld() {
+    void press(const GaugePoint& key) {
+        ASSERT_TRUE(host.click(key.x, key.y)) << "no key at " << key.x << "," << key.y;
+    }
+
+    // A click on the map at a gauge pixel.
+    void clickMap(int x, int y) { ASSERT_TRUE(host.click(x, y)) << "map click " << x << "," << y; }
+
+    // Edits the world's scenario and lays the host's records out again.
+    template <typename Edit>
+    void editWorld(Edit edit) {
+        edit(world().scenario());
         std::string error;
         ASSERT_TRUE(world().rebuild(error)) << error;
     }
@@ -278,6 +198,8 @@ protected:
         std::string bytes;
         return folder.read(DumpFile, bytes) ? bytes : std::string();
     }
+
+    std::string text(size_t place) const { return textOf(chain.at(place)); }
 
     StaticImageElement800* mapArea() { return reinterpret_cast<StaticImageElement800*>(chain[1]); }
 
@@ -302,51 +224,17 @@ protected:
         return live;
     }
 
-    // Loads vistrak.gau in a world made from the scenario and installs the gauge as the host
-    // does (start, query, install, initialise, the two set-up events).
-    void start(const panelhost::Scenario& scenario) {
-        load(scenario);
-        host.moduleStart();
-        install();
-    }
-
-    void cycles(int count) { draw(count); }
-
-    void press(const GaugePoint& key) {
-        ASSERT_TRUE(host.click(key.x, key.y)) << "no key at " << key.x << "," << key.y;
-    }
-
-    // A click on the map at a gauge pixel.
-    void clickMap(int x, int y) { ASSERT_TRUE(host.click(x, y)) << "map click " << x << "," << y; }
-
-    std::string text(size_t place) const { return textOf(chain.at(place)); }
-
-    // Edits the world's scenario and lays the host's records out again.
-    template <typename Edit>
-    void editWorld(Edit edit) {
-        edit(world().scenario());
-        rebuildWorld();
-    }
-
-    // Pixel of the map surface as the last drawing showed it, 0x00RRGGBB.
-    uint32_t mapPixel(int x, int y) const { return host.pixel(x, y); }
-
-    // Declared first: the host unloads the module before the folder goes away.
-    TemporaryCurrentFolder folder;
-    panelhost::PanelHost host;
+    // The gauge's current folder, where it writes its dump.
+    moduletest::TemporaryFolder folder{moduletest::TemporaryFolder::AsCurrentFolder,
+                                       "vistrak-test"};
     std::vector<ElementHeader*> chain;
 
 private:
-    void loadModule() {
-        std::string error;
-        ASSERT_TRUE(host.load(modulePath(), error)) << error;
+    void loadVistrak(std::unique_ptr<panelhost::ScenarioWorld> world) {
+        ASSERT_NO_FATAL_FAILURE(loadModule(moduletest::modulePath("vistrak"), std::move(world)));
         chain = chainOf(host.gauge());
         ASSERT_EQ(chain.size(), 17u);
     }
-
-    panelhost::ScenarioWorld* world_ = nullptr;
 };
 
 }  // namespace vistraktest
-
-namespace traffictest = vistraktest;

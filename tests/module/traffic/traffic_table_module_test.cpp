@@ -81,7 +81,7 @@ protected:
 TEST_P(TrafficTableCountTest, NAircraftTakeNPlusOneListCallsAndEachPropertyOnce) {
     const CountRow& row = GetParam();
     load(skiesWith(row.listed));
-    install();
+    host.installGauge();
     const int n = row.kept;
 
     // A set-up: one refresh, then the user's frequency code (777 in unit 113).
@@ -112,7 +112,7 @@ TEST_P(TrafficTableCountTest, NAircraftTakeNPlusOneListCallsAndEachPropertyOnce)
 
     // A drawing: one refresh.
     world().resetCounters();
-    draw();
+    cycles();
     EXPECT_EQ(counters().getNextObjectCalls, n + 1);
     EXPECT_EQ(counters().textReads, 5 * n);
     EXPECT_EQ(counters().getUserObjectCalls, 0);
@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrafficTableCountTest, ::testing::ValuesIn(countR
 
 TEST_F(TrafficTableTest, TheUserObjectIsAskedForOncePerBinding) {
     load(skiesWith(2));
-    install();
+    host.installGauge();
     EXPECT_EQ(counters().getUserObjectCalls, 1) << "the first set-up only counts";
-    draw(3);
+    cycles(3);
     EXPECT_EQ(counters().getUserObjectCalls, 1);
     host.event(5);
     EXPECT_EQ(counters().getUserObjectCalls, 2);
@@ -156,9 +156,9 @@ TEST_P(TrafficTableEndTest, TheListEndsAtAnId0ARepeatANullOrAFullTable) {
     Scenario scenario = skiesWith(row.listed);
     row.makeHostile(scenario);
     load(scenario);
-    install();
+    host.installGauge();
     world().resetCounters();
-    draw();
+    cycles();
     EXPECT_EQ(counters().getNextObjectCalls, row.listCalls);
     EXPECT_EQ(dumpHeader(), countLine(row.kept));
     EXPECT_EQ(identityLines().size(), static_cast<size_t>(row.kept));
@@ -178,10 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrafficTableEndTest, ::testing::ValuesIn(endRows)
 // the whole table; none of the earlier refresh (with its object and state block) stays behind.
 TEST_F(TrafficTableTest, ANullInTheMiddleOfTheListLeavesOnlyTheRecordsReadBeforeIt) {
     load(skiesWith(5));
-    install();
+    host.installGauge();
     ASSERT_EQ(dumpHeader(), countLine(5));
-    world().scenario().hostile.nullAfterObjects = 2;
-    rebuildWorld();
+    editWorld([](panelhost::Scenario& s) { s.hostile.nullAfterObjects = 2; });
     host.event(5);
     EXPECT_EQ(dumpHeader(), countLine(2));
     const std::vector<std::string> lines = identityLines();
@@ -194,8 +193,8 @@ TEST_F(TrafficTableTest, WithoutTheListFunctionNothingIsListed) {
     Scenario scenario = skiesWith(3);
     scenario.hostile.nullGetNextObject = true;
     load(scenario);
-    install();
-    draw(2);
+    host.installGauge();
+    cycles(2);
     EXPECT_EQ(counters().getNextObjectCalls, 0);
     EXPECT_EQ(counters().textReads, 0);
     EXPECT_EQ(dump(), "TOTAL_AI_AIRCRAFT 0\r\n\r\n");
@@ -234,7 +233,7 @@ TEST_F(TrafficTableTest, CodesNameTheLegsAroundTheCurrentOneAndNothingOutsideThe
         scenario.aircraft.push_back(aircraft);
     }
     load(scenario);
-    install();
+    host.installGauge();
     const std::vector<std::string> lines = identityLines();
     ASSERT_EQ(lines.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -253,7 +252,7 @@ TEST_F(TrafficTableTest, AnUnknownHostLayoutReportsError5020AndBindsNothing) {
     Scenario scenario = skiesWith(3);
     scenario.hostile.layoutMarker = 24;
     load(scenario);
-    install();
+    host.installGauge();
 
     ASSERT_EQ(host.messageBoxes().size(), 1u);
     const panelhost::MessageBoxCall& box = host.messageBoxes()[0];
@@ -267,7 +266,7 @@ TEST_F(TrafficTableTest, AnUnknownHostLayoutReportsError5020AndBindsNothing) {
     EXPECT_EQ(host.findWindowCalls()[1].className, "FS98MAIN");
     EXPECT_EQ(host.findWindowCalls()[1].windowName, "");
 
-    draw(2);
+    cycles(2);
     EXPECT_EQ(counters().getUserObjectCalls, 0);
     EXPECT_EQ(counters().getNextObjectCalls, 0);
     EXPECT_EQ(counters().textReads, 0);
@@ -277,30 +276,28 @@ TEST_F(TrafficTableTest, AnUnknownHostLayoutReportsError5020AndBindsNothing) {
     EXPECT_EQ(host.messageBoxes().size(), 1u) << "drawings report nothing";
 
     // The next set-up tries again and binds.
-    world().scenario().hostile.layoutMarker = 25;
-    rebuildWorld();
+    editWorld([](panelhost::Scenario& s) { s.hostile.layoutMarker = 25; });
     host.event(5);
     EXPECT_EQ(host.messageBoxes().size(), 1u);
     EXPECT_EQ(counters().getUserObjectCalls, 1);
     EXPECT_EQ(dumpHeader(), countLine(3));
     world().resetCounters();
-    draw();
+    cycles();
     EXPECT_EQ(counters().getNextObjectCalls, 4);
 }
 
 TEST_F(TrafficTableTest, AFailedBindingAfterAGoodOneLeavesNoTrafficAndWritesNoDump) {
     load(skiesWith(3));
-    install();
+    host.installGauge();
     ASSERT_EQ(dumpHeader(), countLine(3));
-    world().scenario().hostile.layoutMarker = 7;
-    rebuildWorld();
+    editWorld([](panelhost::Scenario& s) { s.hostile.layoutMarker = 7; });
     host.clearCalls();
     host.event(5);
     ASSERT_EQ(host.messageBoxes().size(), 1u);
     EXPECT_EQ(host.messageBoxes()[0].text, "Error 5020");
     EXPECT_TRUE(host.fileOpens().empty());
     world().resetCounters();
-    draw(2);
+    cycles(2);
     EXPECT_EQ(counters().getNextObjectCalls, 0);
     EXPECT_EQ(counters().textReads, 0);
     EXPECT_EQ(counters().numberReads, 0);
@@ -313,7 +310,7 @@ TEST_F(TrafficTableTest, TheErrorBoxIsOwnedByTheWindowFoundForIt) {
     load(scenario);
     // The set-up's own look-up works; the one made for the box finds no window.
     ASSERT_TRUE(host.failCall("FindWindowA", 2));
-    install();
+    host.installGauge();
     ASSERT_EQ(host.messageBoxes().size(), 1u);
     EXPECT_TRUE(host.messageBoxes()[0].owner == nullptr);
     ASSERT_EQ(host.findWindowCalls().size(), 2u);
@@ -322,10 +319,10 @@ TEST_F(TrafficTableTest, TheErrorBoxIsOwnedByTheWindowFoundForIt) {
 
 TEST_F(TrafficTableTest, WithoutATrafficWorldTheHostLayoutIsUnknown) {
     loadWithoutWorld();
-    install();
+    host.installGauge();
     ASSERT_EQ(host.messageBoxes().size(), 1u);
     EXPECT_EQ(host.messageBoxes()[0].text, "Error 5020");
-    draw();
+    cycles();
     EXPECT_FALSE(folder.exists(vistraktest::DumpFile));
 }
 
@@ -339,9 +336,9 @@ TEST_P(TrafficTableConventionTest, TheListFunctionsLeaveTheStackRight) {
     Scenario scenario = skiesWith(3);
     scenario.hostile.listCalls = GetParam();
     load(scenario);
-    install();
+    host.installGauge();
     world().resetCounters();
-    draw(3);
+    cycles(3);
     host.event(5);
     EXPECT_EQ(counters().getNextObjectCalls, 4 * 4);
     EXPECT_EQ(counters().getUserObjectCalls, 1);
@@ -367,8 +364,8 @@ TEST_F(TrafficTableTest, TextsWithoutATerminatorAreCutTo127Characters) {
     aircraft.textsWithoutTerminator = true;
     scenario.aircraft.push_back(aircraft);
     load(scenario);
-    install();
-    draw();
+    host.installGauge();
+    cycles();
     const std::vector<std::string> lines = identityLines();
     ASSERT_EQ(lines.size(), 1u);
     std::string name;
@@ -383,8 +380,8 @@ TEST_F(TrafficTableTest, AUserWithoutMethodTableReadsNothingAndEveryNumberIsMinu
     Scenario scenario = skiesWith(2);
     scenario.hostile.userWithoutMethodTable = true;
     load(scenario);
-    install();
-    draw(2);
+    host.installGauge();
+    cycles(2);
     EXPECT_EQ(counters().textReads, 0);
     EXPECT_EQ(counters().numberReads, 0);
     EXPECT_EQ(counters().getNextObjectCalls, 3 * 3);
@@ -454,41 +451,39 @@ TEST_F(TrafficTableTest, TheDumpHoldsTheHeaderAndTwoLinesPerAircraftWithCrLf) {
     load(dumpScenario());
     // Longer content from before must be gone.
     ASSERT_TRUE(folder.write(vistraktest::DumpFile, std::string(5000, 'x')));
-    install();
+    host.installGauge();
     EXPECT_EQ(dump(), DumpOfTwo);
     ASSERT_EQ(host.fileOpens().size(), 1u);
     EXPECT_EQ(host.fileOpens()[0].routine, "fopen");
     EXPECT_EQ(host.fileOpens()[0].path, ".\\modules\\AI.ck0");
     EXPECT_EQ(host.fileOpens()[0].mode, "w+");
     EXPECT_TRUE(host.fileOpens()[0].succeeded);
-    draw(3);
+    cycles(3);
     EXPECT_EQ(host.fileOpens().size(), 1u) << "drawings write no dump";
 }
 
 TEST_F(TrafficTableTest, EverySetupRewritesTheDumpFromTheStart) {
     load(dumpScenario());
-    install();
+    host.installGauge();
     ASSERT_EQ(dump(), DumpOfTwo);
-    world().scenario().aircraft.pop_back();
-    rebuildWorld();
+    editWorld([](panelhost::Scenario& s) { s.aircraft.pop_back(); });
     host.event(5);
     EXPECT_EQ(dump(), "TOTAL_AI_AIRCRAFT 1\r\n\r\n" + CessnaLines);
-    world().scenario().aircraft.clear();
-    rebuildWorld();
+    editWorld([](panelhost::Scenario& s) { s.aircraft.clear(); });
     host.event(5);
     EXPECT_EQ(dump(), "TOTAL_AI_AIRCRAFT 0\r\n\r\n");
 }
 
 TEST_F(TrafficTableTest, AnEmptyTableDumpsTheCountLineAndAnEmptyLine) {
     load(emptySkies());
-    install();
+    host.installGauge();
     EXPECT_EQ(dump(), "TOTAL_AI_AIRCRAFT 0\r\n\r\n");
 }
 
 TEST_F(TrafficTableTest, WithoutTheModulesFolderTheSetupGoesOnWithoutADump) {
     ASSERT_TRUE(RemoveDirectoryA((folder.path() + "\\" + vistraktest::DumpFolder).c_str()));
     load(skiesWith(2));
-    install();
+    host.installGauge();
     ASSERT_EQ(host.fileOpens().size(), 1u);
     EXPECT_EQ(host.fileOpens()[0].path, ".\\modules\\AI.ck0");
     EXPECT_FALSE(host.fileOpens()[0].succeeded);
@@ -497,14 +492,14 @@ TEST_F(TrafficTableTest, WithoutTheModulesFolderTheSetupGoesOnWithoutADump) {
     // The set-up's last step, the user's frequency code, still ran.
     EXPECT_EQ(counters().numberReadsByPropertyAndUnit.at({777, 113}), 1);
     world().resetCounters();
-    draw();
+    cycles();
     EXPECT_EQ(counters().getNextObjectCalls, 3);
 }
 
 TEST_F(TrafficTableTest, AFailedOpenSkipsTheDumpAndTheNextSetupWritesIt) {
     load(dumpScenario());
     ASSERT_TRUE(host.failCall("fopen", 1));
-    install();
+    host.installGauge();
     EXPECT_FALSE(folder.exists(vistraktest::DumpFile));
     EXPECT_TRUE(host.messageBoxes().empty());
     EXPECT_EQ(counters().numberReadsByPropertyAndUnit.at({777, 113}), 1);

@@ -10,7 +10,7 @@
 
 #include "host_paths.h"
 
-namespace panelhostprogram {
+namespace moduletest {
 
 struct ProgramRun {
     unsigned long status = 0xFFFFFFFF;  // exit status; 0xFFFFFFFF when it did not start
@@ -64,4 +64,9 @@ inline ProgramRun runProgram(const std::string& program, const std::string& argu
     return run;
 }
 
-}  // namespace panelhostprogram
+// The panelhost program of this build.
+inline ProgramRun runPanelHost(const std::string& arguments, const std::string& folder = "") {
+    return runProgram(PANELHOST_EXE, arguments, folder);
+}
+
+}  // namespace moduletest
