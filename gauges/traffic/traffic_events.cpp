@@ -1,10 +1,10 @@
 // The traffic map's event routine and the state it keeps: set-up (event 5), the steps before
 // each drawing (event 10) and the release of the drawing resources (event 13).
-#include "map_drawing.h"
-#include "placement_routines.h"
-#include "radio_tuning.h"
-#include "traffic_binding.h"
-#include "vistrak_gauge.h"
+#include "com_tracking_glue.h"
+#include "map_drawing_glue.h"
+#include "module_context.h"
+#include "placement_glue.h"
+#include "traffic_table_glue.h"
 
 vistrak::MapState mapState;
 DrawingResources drawingResources = {nullptr, nullptr, nullptr, false};

@@ -3,8 +3,8 @@
 // three lines about the selected aircraft, the captions of the JUMP, FOLLOW and PPOS keys, the
 // three rows of lamp captions and the six lamps. The host installs the mouse list itself and
 // drives the gauge through its event routine.
-#include "control_routines.h"
-#include "placement_routines.h"
+#include "map_controls_glue.h"
+#include "placement_glue.h"
 #include "standard_routines.h"
 
 using vistrak::CaptionKind;

@@ -1,8 +1,20 @@
-#include "control_routines.h"
+#include "map_controls_glue.h"
 
 #include "aircraft_lines.h"
-#include "element_text.h"
-#include "traffic_binding.h"
+#include "bounded_text.h"
+#include "traffic_table_glue.h"
+
+namespace {
+
+// Writes a text into a string element's host buffer, cut to its charCount and terminated.
+void writeElementText(StringElement800* element, const char* text) {
+    if (element == nullptr || element->fields.text == nullptr) {
+        return;  // no buffer from the host yet
+    }
+    vistrak::cutText(element->fields.text, element->fields.charCount, text);
+}
+
+}  // namespace
 
 double showCaption(StringElement800* element, vistrak::CaptionKind kind) {
     const vistrak::Caption caption = vistrak::captionFor(mapState, kind);

@@ -1,13 +1,13 @@
-#include "map_drawing.h"
+#include "map_drawing_glue.h"
 
 #include <cstring>
 
 #include "aircraft_symbol.h"
 #include "header_line.h"
-#include "placement_routines.h"
+#include "module_context.h"
+#include "placement_glue.h"
 #include "selection.h"
-#include "traffic_binding.h"
-#include "vistrak_gauge.h"
+#include "traffic_table_glue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // reads or sets the gauge-wide state (the next drawing acts on what a key set).
 #pragma once
 
-#include "vistrak_gauge.h"
+#include "module_context.h"
 
 // Shows a caption in its element and returns its routine value.
 double showCaption(StringElement800* element, vistrak::CaptionKind kind);

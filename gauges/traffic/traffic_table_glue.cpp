@@ -2,12 +2,12 @@
 // the panel service table, read at every refresh. The host's words are trusted only as far as
 // they must be: a null where a record should be gives "nothing there", never a read at a small
 // address.
-#include "traffic_binding.h"
+#include "traffic_table_glue.h"
 
 #include "bounded_int.h"
-#include "dump_file.h"
+#include "module_context.h"
 #include "module_exports.h"
-#include "vistrak_gauge.h"
+#include "traffic_dump_glue.h"
 
 vistrak::TrafficTable trafficTable;
 

@@ -1,8 +1,8 @@
-#include "radio_tuning.h"
+#include "com_tracking_glue.h"
 
 #include "com_tracking.h"
-#include "traffic_binding.h"
-#include "vistrak_gauge.h"
+#include "module_context.h"
+#include "traffic_table_glue.h"
 
 namespace {
 

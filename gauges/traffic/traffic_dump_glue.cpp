@@ -1,4 +1,4 @@
-#include "dump_file.h"
+#include "traffic_dump_glue.h"
 
 #include <cstdio>
 

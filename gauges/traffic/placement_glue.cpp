@@ -1,11 +1,11 @@
-#include "placement_routines.h"
+#include "placement_glue.h"
 
 #include <cstring>
 
+#include "module_context.h"
 #include "placement.h"
 #include "selection.h"
-#include "traffic_binding.h"
-#include "vistrak_gauge.h"
+#include "traffic_table_glue.h"
 
 namespace {
 
