@@ -1,42 +1,20 @@
-// The traffic map's element and mouse routines: lamp values, caption and line texts, lamp,
-// range and map keys. One routine per occasion, parameterised by lamp, key or text; each only
-// reads or sets the gauge-wide state (the next drawing acts on what a key set).
+// The traffic map's string elements: the key captions, the lamp caption rows and the three
+// lines about the selected aircraft, written into the host's text buffers.
+//
+// Module glue: what each text says comes from map_controls.h and aircraft_lines.h.
 #pragma once
 
-#include "module_context.h"
+#include "gauge_records.h"
+#include "map_controls.h"
+#include "traffic_table.h"
+
+namespace vistrak::glue {
 
 // Shows a caption in its element and returns its routine value.
-double showCaption(StringElement800* element, vistrak::CaptionKind kind);
+double showCaption(StringElement800* element, const MapState& state, CaptionKind kind);
 
 // Shows line 1, 2 or 3 about the selected aircraft and returns its routine value.
-double showAircraftLine(StringElement800* element, int line);
+double showAircraftLine(StringElement800* element, const MapState& state, const TrafficTable& table,
+                        int line);
 
-template <vistrak::LampKey Lamp>
-double PANEL_CALL lampValue(HostVariable* /*unused: version-800 icons have no source*/) {
-    return vistrak::lampPicture(mapState, Lamp);
-}
-
-template <vistrak::LampKey Lamp>
-uint32_t PANEL_CALL lampKey(MousePoint* /*point*/, uint32_t /*eventFlags*/) {
-    vistrak::toggleLamp(mapState, Lamp);
-    return 1;
-}
-
-template <vistrak::RangeKey Key>
-uint32_t PANEL_CALL rangeKey(MousePoint* /*point*/, uint32_t /*eventFlags*/) {
-    vistrak::pressRangeKey(mapState, Key);
-    return 1;
-}
-
-template <vistrak::CaptionKind Kind>
-double PANEL_CALL captionText(StringElement800* element) {
-    return showCaption(element, Kind);
-}
-
-template <int Line>
-double PANEL_CALL aircraftLineText(StringElement800* element) {
-    return showAircraftLine(element, Line);
-}
-
-// A click on the map: the point the host passes is kept for the next drawing.
-uint32_t PANEL_CALL mapClick(MousePoint* point, uint32_t eventFlags);
+}  // namespace vistrak::glue

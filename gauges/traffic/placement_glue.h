@@ -1,22 +1,29 @@
-// Moving the user's aircraft: the JUMP / BACK, FOLLOW / BACK and PPOS / HERE keys, the JUMP
-// and FOLLOW steps after each drawing and the PPOS move of a map click while a pick is armed.
-// They write the host's position record and the user's state block.
+// Carrying out the placements' write plans: the user's state and position as they were when
+// JUMP or FOLLOW started from normal flight, and the copies a plan makes between the host's
+// records, the saved copies and the plan's computed bytes.
+//
+// Module glue: writes host memory; what to write comes from placement.h.
 #pragma once
 
-#include "gauge_records.h"
-#include "map_geometry.h"
+#include <cstdint>
 
-// After the drawing: one step of the running placement mode.
-void jumpStep();
-void followStep();
+#include "placement.h"
+#include "traffic_table_glue.h"
 
-// Drawing: moves the user's aircraft to a clicked map point (the pick of PPOS).
-void moveToClickedPoint(const vistrak::MapView& view, const vistrak::MapPixel& click);
+namespace vistrak::glue {
 
-// Drawing: after a click selected an aircraft while following, the follow distance anew.
-void chooseFollowDistance();
+// The user's state and position words as a save plan took them. Zero at load: nothing saved.
+struct SavedPlacement {
+    uint8_t state[hostlayout::SavedStateBytes];  // state block bytes 32 to 4031
+    uint8_t positionWords[hostlayout::PositionBytes];
+    bool taken;
+};
 
-// The JUMP / BACK, FOLLOW / BACK and PPOS / HERE keys.
-uint32_t PANEL_CALL jumpKey(MousePoint* point, uint32_t eventFlags);
-uint32_t PANEL_CALL followKey(MousePoint* point, uint32_t eventFlags);
-uint32_t PANEL_CALL pposKey(MousePoint* point, uint32_t eventFlags);
+// What a plan can reach now.
+PlacementAccess placementAccess(const HostTrafficSource& source, const SavedPlacement& saved);
+
+// Makes the plan's copies in order. Plans come from the pure rules given placementAccess, so
+// every area a plan names is there.
+void carryOut(const PlacementPlan& plan, const HostTrafficSource& source, SavedPlacement& saved);
+
+}  // namespace vistrak::glue

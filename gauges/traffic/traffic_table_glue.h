@@ -1,8 +1,9 @@
 // The traffic map's binding to the host's internal traffic records: found at set-up from the
-// words before the panel service table, it serves the traffic table, the property reads of the
-// other parts, the user's position record and state block, and writes the traffic dump.
+// words before the panel service table, it is the TrafficSource the traffic table, the radio
+// match, COM tracking and the placements read through, and it hands out the user's position
+// record and state block for the placements' writes.
 //
-// Module glue: reads and writes host memory through the declarations of host_traffic.h.
+// Module glue: reads host memory through the declarations of host_traffic.h.
 #pragma once
 
 #include <cstdint>
@@ -10,34 +11,62 @@
 #include "host_traffic.h"
 #include "traffic_table.h"
 
-// The traffic table, rebuilt before every drawing; empty while nothing is bound.
-extern vistrak::TrafficTable trafficTable;
+namespace vistrak::glue {
 
-// Set-up: checks the host layout ("Error 5020" when it is not the known one), binds the host's
-// records, builds the traffic table and writes the dump file. False when nothing is bound; the
-// set-up then ends and the table stays empty until a later set-up binds.
-bool bindHostTraffic();
+// What a successful binding found. Everything is zero while nothing is bound.
+struct HostTrafficInterface {
+    SimObject* user;
+    ReadTextMethod readText;
+    ReadNumberMethod readNumber;
+    uint32_t flightPlanTableAt;  // address of the word T of the flight-plan table
+    uint8_t* positionRecord;
+    uint32_t frequencyHolder;  // W
+    HostFunction getNextObject;
+};
 
-// Whether the last set-up bound the host's records.
-bool hostTrafficBound();
+// The host as the traffic map reads it. A number read while nothing is bound, or on an object
+// without a method table, gives hostlayout::FailedPropertyRead; every read is preset to
+// hostlayout::NumberReadPreset before the host is asked.
+class HostTrafficSource final : public TrafficSource {
+public:
+    // Set-up: binds the records behind the service table when the word at S - 48 is the layout
+    // marker the gauge knows; otherwise unbinds and returns false.
+    bool bind(const PanelServices* services);
+    bool bound() const { return bound_; }
 
-// Set-up, after a binding: frequencyCode from the user's COM radio (unit 113).
-void takeUserFrequencyCode();
+    // The nine words of the position record that place the user's aircraft, and the user's
+    // state block (word 2 of the user object); null while nothing is bound.
+    uint8_t* userPositionWords() const;
+    uint8_t* userStateBlock() const;
 
-// Before a drawing: rebuilds the traffic table from the host's object list (nothing unbound).
-void refreshTraffic();
+    HostObject userObject() override;
+    bool listsObjects() override;
+    HostObject nextObject(uint32_t objectId) override;
+    uint32_t objectIdOf(HostObject object) override;
+    void* stateBlockOf(HostObject object) override;
+    double readNumber(HostObject object, uint32_t property, uint32_t unit) override;
+    void readText(HostObject object, uint32_t property, char* buffer) override;
+    FlightPlan flightPlan(int32_t index) override;
+    const char* legCode(int32_t index, int32_t leg) override;
+    int32_t frequencyPairCount() override;
+    int32_t frequencyKey(int32_t pair) override;
+    const char* frequencyRecordText(int32_t pair) override;
 
-// Before a drawing: the radio match for the user's frequency code (-1 while unbound).
-int32_t matchRadioRecord();
+private:
+    // The two read methods were taken from the user object's table; an object whose table
+    // word is 0 has none to call.
+    bool userHasMethods() const;
+    uint32_t frequencyList() const;
+    uint32_t frequencyPairs() const;
 
-// A number property of an object (null: the user object) in a unit, read as the host's
-// property read is always called: preset to 185.0, -65536.0 for an object without a method
-// table, and -65536.0 while nothing is bound.
-double readNumberProperty(const SimObject* object, uint32_t property, uint32_t unit);
+    HostTrafficInterface host_{};
+    bool bound_ = false;
+    uint32_t legArray_ = 0;  // A0 of the plan last asked for
+};
 
-// The nine words of the host's position record that place the user's aircraft, or null while
+// Before a drawing: the radio match for the user's frequency code, NoFrequencyPairs while
 // nothing is bound.
-uint8_t* userPositionWords();
+int32_t matchRadioRecord(HostTrafficSource& source, const TrafficTable& table,
+                         int32_t frequencyCode);
 
-// The user's state block (word 2 of the user object), or null while nothing is bound.
-uint8_t* userStateBlock();
+}  // namespace vistrak::glue
