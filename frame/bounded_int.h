@@ -9,8 +9,9 @@
 
 namespace hostvalues {
 
-// trunc(value) held within [low, high]; NaN gives whenNaN. Requires low <= high.
-inline int truncateWithin(double value, int low, int high, int whenNaN) {
+// trunc(value) held within [low, high]; NaN gives whenNaN. Requires low <= high. One copy
+// serves every caller: inlined, its x87 compares and conversion would be repeated at each.
+[[gnu::noinline]] inline int truncateWithin(double value, int low, int high, int whenNaN) {
     if (std::isnan(value)) {
         return whenNaN;
     }

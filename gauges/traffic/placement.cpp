@@ -41,12 +41,14 @@ void storeSigned64(int64_t value, uint32_t* words) {
 
 }  // namespace
 
-void encodeLatitude(double latitudeRadians, uint32_t* words) {
+// The encoders stay out of line: each is a long run of x87 conversions, and copies of them in
+// every caller would only make the module larger.
+[[gnu::noinline]] void encodeLatitude(double latitudeRadians, uint32_t* words) {
     const double degrees = latitudeRadians * 180.0 / MapPi;
     storeSigned64(signed64Within(degrees * MetresPerDegree * Two32), words);
 }
 
-void encodeLongitude(double longitudeRadians, uint32_t* words) {
+[[gnu::noinline]] void encodeLongitude(double longitudeRadians, uint32_t* words) {
     double degrees = longitudeRadians * 180.0 / MapPi;
     if (degrees < -180.0) {
         degrees += 360.0;
@@ -60,7 +62,7 @@ void encodeLongitude(double longitudeRadians, uint32_t* words) {
     storeSigned64(signed64Within(turns), words);
 }
 
-void encodeAltitude(double altitudeMetres, uint32_t* words) {
+[[gnu::noinline]] void encodeAltitude(double altitudeMetres, uint32_t* words) {
     storeSigned64(signed64Within(altitudeMetres * Two32), words);
 }
 
