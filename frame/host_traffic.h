@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "gauge_records.h"
+#include "traffic_conventions.h"
 
 #pragma pack(push, 4)
 
@@ -65,8 +66,7 @@ void* __cdecl callHostFunction1(HostFunction function, uint32_t argument);
 
 namespace hostlayout {
 
-// --- The binding, for the host layout whose marker is 25 -----------------------------------
-constexpr uint32_t TrafficLayoutMarker = 25;
+// --- The binding, for the host layout whose marker is TrafficLayoutMarker (25) -------------
 
 // Words before the panel service table S.
 constexpr int32_t LayoutMarkerBeforeTable = 48;  // layout marker at S - 48
@@ -84,10 +84,7 @@ constexpr int32_t FlightPlanHolderAt = 0x168;  // word at Z + 0x168 ...
 constexpr int32_t FlightPlanTableAt = 0x8C;    // ... + 0x8C is where the plan table word lies
 constexpr int32_t FrequencyHolderAt = -0x4C;   // W = word at Z - 0x4C
 
-// --- Position record: nine words that place the user's aircraft ----------------------------
-constexpr uint32_t PositionWordsAt = 0x560;
-constexpr int PositionWordCount = 9;
-constexpr uint32_t PositionRecordSize = PositionWordsAt + 4 * PositionWordCount;  // 0x584
+// The position record and the state blocks: traffic_conventions.h.
 
 // --- Flight plans ----------------------------------------------------------------------------
 // T = word at the plan table's address; the entry of traffic record i is 8 bytes at
@@ -118,22 +115,8 @@ constexpr uint32_t CandidateBAt = 8;
 constexpr uint32_t CandidateInUseAt = 0x18;
 constexpr uint32_t CandidateTextAt = 0x1C;
 
-// --- State blocks (reached through an object's word 2) ---------------------------------------
-constexpr uint32_t SavedStateAt = 32;  // bytes 32 to 4031 are saved and restored
-constexpr uint32_t SavedStateBytes = 4000;
-constexpr uint32_t CopiedStateBytes = 1609;     // bytes 32 to 1640 copied at each step
-constexpr uint32_t VerticalSpeedAt = 40;        // s32, 1/256 metre per second
-constexpr uint32_t ObjectPositionWordsAt = 83;  // the nine position words, 83 to 115
-constexpr uint32_t LatitudeRadiansAt = 1045;    // f64
-constexpr uint32_t LongitudeRadiansAt = 1053;   // f64
-// Six further floats that HERE keeps along with the position.
-constexpr uint32_t KeptFloatsAt[6] = {1061, 981, 989, 997, 1005, 1013};
-constexpr uint32_t StateBlockSize = SavedStateAt + SavedStateBytes;  // 4032: last byte 4031
-
 // Property reads: the result slot is preset to this before the host is asked.
 constexpr double NumberReadPreset = 185.0;
-// The result of a number read on an object without a method table.
-constexpr double NoMethodTableResult = -65536.0;
 // Room for a text property; the gauge keeps at most 127 characters of it.
 constexpr uint32_t TextReadBufferSize = 256;
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "traffic_conventions.h"
+
 namespace panelhost {
 
 // The host's calling convention of its plain list functions GetUserObject and GetNextObject.
@@ -52,7 +54,7 @@ struct FrequencyRecord {
 
 // Switches that make the host's records or list functions hostile.
 struct HostileSwitches {
-    uint32_t layoutMarker = 25;
+    uint32_t layoutMarker = hostlayout::TrafficLayoutMarker;
     ListCallConvention listCalls = ListCallConvention::CallerPops;
     bool nullGetNextObject = false;       // the GetNextObject word is 0
     int32_t nullAfterObjects = -1;        // k >= 0: GetNextObject returns null after k AI objects

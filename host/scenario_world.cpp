@@ -19,7 +19,6 @@ constexpr double MetresPerFoot = 0.3048;
 constexpr double TwoTo32 = 4294967296.0;
 constexpr double TwoTo63 = 9223372036854775808.0;
 constexpr double TwoTo64 = 18446744073709551616.0;
-constexpr double FeetPerMinutePerVerticalSpeedUnit = 0.768946875;  // 1/256 m/s in ft/min
 constexpr double Pi = 3.14159265358979323846;
 constexpr double DegToRad = Pi / 180.0;
 constexpr double EarthRadiusNm = 3440.065;
@@ -114,13 +113,6 @@ GeoPosition decodePositionWords(const uint32_t* words) {
     position.longitudeDeg = static_cast<double>(joinWords(&words[2])) / TwoTo64 * 360.0;
     position.altitudeFt = static_cast<double>(joinWords(&words[4])) / TwoTo32 / MetresPerFoot;
     return position;
-}
-
-int32_t verticalSpeedWord(double verticalSpeedFpm) {
-    // The quotient is rounded to a double before it is cut, so that the word does not depend on
-    // the x87 precision the caller runs at.
-    volatile double units = verticalSpeedFpm / FeetPerMinutePerVerticalSpeedUnit;
-    return static_cast<int32_t>(units);
 }
 
 struct ScenarioWorld::Impl {
@@ -388,13 +380,12 @@ std::vector<uint8_t> ScenarioWorld::Impl::stateBlockOf(const Aircraft& a, size_t
     std::memcpy(&state[ObjectPositionWordsAt], nine, sizeof nine);
     putDouble(&state[LatitudeRadiansAt], a.latitudeDeg * DegToRad);
     putDouble(&state[LongitudeRadiansAt], a.longitudeDeg * DegToRad);
-    const double kept[6] = {a.altitudeFt * MetresPerFoot,                // 1061: altitude, metres
-                            a.onGround ? 0.0 : 0.02,                     // 981: pitch, radians
-                            0.0,                                         // 989: bank, radians
-                            a.headingDeg * DegToRad,                     // 997: heading, radians
-                            a.speedKt * 1852.0 / 3600.0,                 // 1005: speed, m/s
-                            a.verticalSpeedFpm * MetresPerFoot / 60.0};  // 1013: climb, m/s
-    for (int i = 0; i < 6; ++i) putDouble(&state[KeptFloatsAt[i]], kept[i]);
+    putDouble(&state[AltitudeMetresAt], a.altitudeFt * MetresPerFoot);
+    putDouble(&state[PitchAt], a.onGround ? 0.0 : 0.02);
+    putDouble(&state[BankAt], 0.0);
+    putDouble(&state[HeadingRadiansAt], a.headingDeg * DegToRad);
+    putDouble(&state[SpeedAt], a.speedKt * 1852.0 / 3600.0);
+    putDouble(&state[ClimbAt], a.verticalSpeedFpm * MetresPerFoot / 60.0);
     return state;
 }
 

@@ -48,11 +48,10 @@ struct GeoPosition {
 std::array<uint32_t, 6> encodePositionWords(const GeoPosition& position);
 GeoPosition decodePositionWords(const uint32_t* words);  // reads words 0 to 5
 
-// The state block's vertical speed word: 1/256 metre per second.
-int32_t verticalSpeedWord(double verticalSpeedFpm);
-
-// Key event that tunes the user's COM radio; its parameter is the BCD form of unit 114.
-constexpr uint32_t ComTuneKeyEvent = 65707;  // 0x100AB
+// The state block's vertical speed word and the COM tuning key event: the gauge's own
+// definitions (frame/traffic_conventions.h).
+using hostlayout::ComTuneKeyEvent;
+using hostlayout::verticalSpeedWord;
 
 class ScenarioWorld : public TrafficWorld {
 public:

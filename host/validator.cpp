@@ -731,7 +731,7 @@ void churnWorld(Run& run, const std::string& path, const std::vector<Aircraft>& 
             host.installGauge();
             host.cycle();
             host.killGauge();
-            world->scenario().hostile.layoutMarker = 25;
+            world->scenario().hostile.layoutMarker = hostlayout::TrafficLayoutMarker;
             if (!world->rebuild(error)) run.find(Category::Churn, "scenario rejected: " + error);
             host.installGauge();
             guardRoutines(host, guard);

@@ -9,6 +9,9 @@
 
 namespace vistrak {
 
+using hostvalues::truncateToInt;
+using hostvalues::truncateWithin;
+
 namespace {
 
 // trunc(ceil(value / step)) * step, held within the int range.

@@ -10,6 +10,9 @@
 
 namespace vistrak {
 
+using hostvalues::truncateToInt;
+using hostvalues::truncateWithin;
+
 namespace {
 
 // Pulse of the radio-match colour: it steps down by 3 a drawing and starts again at 255 when
@@ -79,10 +82,6 @@ MapPixel symbolPixel(const MapPixel& at, const SymbolTurn& turn, const SymbolPoi
     const int dx = static_cast<int>(c * point.x) + static_cast<int>(s * point.y);
     const int dy = static_cast<int>(s * point.x) - static_cast<int>(c * point.y);
     return MapPixel{at.x + dx, at.y + dy};
-}
-
-MapPixel symbolPixel(const MapPixel& at, int32_t direction, const SymbolPoint& point) {
-    return symbolPixel(at, symbolTurn(direction), point);
 }
 
 MapPixel labelOrigin(const MapPixel& at, int32_t direction) {

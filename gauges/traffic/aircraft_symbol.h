@@ -32,16 +32,13 @@ uint32_t aircraftColour(MapState& state, const TrafficRecord& record, int32_t in
 // goes straight up): trunc(heading) + 180 less trunc(mapRotation), kept positive.
 int32_t symbolDirection(double headingDeg, double mapRotationDeg);
 
-// Pixel of one symbol point for an aircraft at `at` whose line has `direction`.
-MapPixel symbolPixel(const MapPixel& at, int32_t direction, const SymbolPoint& point);
-
-// The cosine and sine of a symbol's direction, worked out once for all of its points: the same
-// pixels as symbolPixel(at, direction, point), without a cosine and a sine per point.
+// The cosine and sine of a symbol's direction, worked out once for all of its points.
 struct SymbolTurn {
     double cosine;
     double sine;
 };
 SymbolTurn symbolTurn(int32_t direction);
+// Pixel of one symbol point for an aircraft at `at` whose line has the turn of its direction.
 MapPixel symbolPixel(const MapPixel& at, const SymbolTurn& turn, const SymbolPoint& point);
 
 // Top left of the label, on the side away from the heading line: right of the aircraft when

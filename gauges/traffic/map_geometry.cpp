@@ -7,6 +7,8 @@
 
 namespace vistrak {
 
+using hostvalues::truncateWithin;
+
 namespace {
 
 constexpr double TwoPi = 2.0 * MapPi;

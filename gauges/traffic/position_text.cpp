@@ -9,6 +9,8 @@
 
 namespace vistrak {
 
+using hostvalues::truncateWithin;
+
 namespace {
 
 struct DegreesMinutesSeconds {

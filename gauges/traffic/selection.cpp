@@ -6,7 +6,7 @@ namespace {
 
 void relocate(MapState& state, const TrafficTable& table) {
     const int32_t previous = state.selectedIndex;
-    for (int32_t i = 0; i <= table.lastIndex; ++i) {
+    for (int32_t i = 0; i < table.count; ++i) {
         if (table.records[i].objectId == state.selectedId) {
             state.selectedIndex = i;
             break;
@@ -27,7 +27,7 @@ bool holdsSelectedId(const MapState& state, const TrafficTable& table) {
 void keepSelection(MapState& state, const TrafficTable& table) {
     if (state.clickPending == 0 && state.selectedIndex > -1 && !holdsSelectedId(state, table)) {
         relocate(state, table);
-    } else if (state.selectedIndex > table.lastIndex) {
+    } else if (state.selectedIndex > lastIndex(table)) {
         relocate(state, table);
     }
     if (state.clickPending != 0) {
@@ -52,7 +52,7 @@ ClickOutcome considerClick(MapState& state, ClickSearch& search, int32_t index, 
 }
 
 const TrafficRecord* selectedRecord(const MapState& state, const TrafficTable& table) {
-    if (state.selectedIndex < 0 || state.selectedIndex > table.lastIndex ||
+    if (state.selectedIndex < 0 || state.selectedIndex > lastIndex(table) ||
         state.selectedIndex >= TrafficCapacity) {
         return nullptr;
     }

@@ -1,34 +1,26 @@
-// The traffic map's event routine and the state it keeps: set-up (event 5), the steps before
-// each drawing (event 10) and the release of the drawing resources (event 13).
-#include "map_drawing.h"
-#include "placement_routines.h"
-#include "radio_tuning.h"
-#include "traffic_binding.h"
-#include "vistrak_gauge.h"
+// The traffic map's event routine and its element and mouse routines, and the module context
+// they all share: the one place that holds the module's state.
+#include "traffic_events.h"
 
-vistrak::MapState mapState;
-DrawingResources drawingResources = {nullptr, nullptr, nullptr, false};
+#include "com_tracking.h"
+#include "error_box_glue.h"
+#include "map_controls_glue.h"
+#include "map_drawing_glue.h"
+#include "module_context.h"
+#include "module_exports.h"
+#include "placement_glue.h"
+#include "standard_routines.h"
+#include "traffic_dump_glue.h"
 
-const LOGFONTA mapFont = {12,
-                          0,
-                          0,
-                          0,
-                          FW_NORMAL,
-                          0,
-                          0,
-                          0,
-                          0,
-                          0,
-                          CLIP_LH_ANGLES,
-                          PROOF_QUALITY,
-                          FF_MODERN | VARIABLE_PITCH,
-                          "Small Fonts"};
-
-HostVariable userHeading = hostVariable(81);
-HostVariable directionOffset = hostVariable(82);
-HostVariable variable72 = hostVariable(72);
+namespace vistrak::glue {
 
 namespace {
+
+// Zeroed storage the context refers to (see module_context.h).
+TrafficTable trafficTable;
+SavedPlacement savedPlacement;
+
+ModuleContext context = {{}, {}, {}, {}, trafficTable, savedPlacement};
 
 enum GaugeEvent : uint32_t {
     EventSetup = 5,
@@ -39,108 +31,162 @@ enum GaugeEvent : uint32_t {
 // The value returned to the host: 1 for the events the gauge handles, 0 for any other code.
 constexpr uint32_t EventHandled = 1;
 constexpr uint32_t EventIgnored = 0;
+// The value a mouse routine returns.
+constexpr uint32_t MouseHandled = 1;
 
-constexpr COLORREF RingColour = RGB(0, 128, 0);
-
-// The dotted pen of the range rings. A set-up after an earlier one replaces the pen, so each
-// pen lives until the next set-up or event 13, whichever comes first.
-void makeRingPen() {
-    if (drawingResources.ringPen != nullptr) {
-        DeleteObject(drawingResources.ringPen);
-    }
-    drawingResources.ringPen = CreatePen(PS_DOT, 0, RingColour);
+// The map-area element: the root's first child, with the drawing surface the host provides.
+StaticImageElement800* mapAreaOf(const GaugeHeader* header) {
+    return reinterpret_cast<StaticImageElement800*>(rootElement(header)->children[0]);
 }
 
-// Measures the map font on the map surface: the width of the widest range text and the height
-// of a letter. Without a surface, or when a measurement fails, the metrics keep their values.
-void measureMapText(HDC dc) {
-    if (dc == nullptr) {
-        return;
-    }
-    HFONT font = CreateFontIndirectA(&mapFont);
-    if (font == nullptr) {
-        return;
-    }
-    HGDIOBJ previous = SelectObject(dc, font);
-    SIZE rangeSize{};
-    SIZE letterSize{};
-    vistrak::TextMetrics metrics{};
-    metrics.rangeMeasured =
-        GetTextExtentPoint32A(dc, vistrak::RangeTextSample, vistrak::RangeTextSampleLength,
-                              &rangeSize) != FALSE;
-    metrics.rangeWidth = rangeSize.cx;
-    metrics.heightMeasured = GetTextExtentPoint32A(dc, "X", 1, &letterSize) != FALSE;
-    metrics.height = letterSize.cy;
-    if (previous != nullptr) {
-        SelectObject(dc, previous);
-    }
-    DeleteObject(font);
-    vistrak::applyTextMetrics(mapState, metrics);
+PlacementAccess currentAccess() { return placementAccess(context.traffic, context.saved); }
+
+uint32_t placementKey(PlacementKey key) {
+    carryOut(pressPlacementKey(context.map, key, context.table, context.traffic, currentAccess()),
+             context.traffic, context.saved);
+    return MouseHandled;
 }
 
-void setUp() {
-    if (!vistrak::countSetupEvent(mapState)) {
+void setUp(const GaugeHeader* header) {
+    if (!countSetupEvent(context.map)) {
         return;
     }
-    HDC dc = mapAreaElement()->surfaceDc;
-    vistrak::prepareMapState(mapState);
-    drawingResources.ownerWindow = FindWindowA("FS98MAIN", nullptr);
-    makeRingPen();
-    measureMapText(dc);
-    panel().InitializeVariable(&userHeading);
-    panel().InitializeVariable(&directionOffset);
-    panel().InitializeVariable(&variable72);
-    if (!bindHostTraffic()) {
+    HDC dc = mapAreaOf(header)->surfaceDc;
+    prepareMapState(context.map);
+    context.drawing.ownerWindow = findMainWindow();
+    replaceRingPen(context.drawing);
+    applyTextMetrics(context.map, measureMapText(dc));
+    panel().InitializeVariable(&context.variables.userHeading);
+    panel().InitializeVariable(&context.variables.directionOffset);
+    panel().InitializeVariable(&context.variables.variable72);
+    // A host whose layout the gauge does not know: no traffic until a later set-up binds.
+    if (!context.traffic.bind(ImportTable.services)) {
+        emptyTrafficTable(context.table);
+        showErrorBox(findMainWindow(), "Error 5020");
         return;
     }
-    takeUserFrequencyCode();
+    refreshTrafficTable(context.table, context.traffic);
+    writeTrafficDump(context.table);
+    context.map.frequencyCode = userFrequencyCode(context.traffic);
 }
 
-void beforeDrawing() {
-    StaticImageElement800* map = mapAreaElement();
+// COM tracking needs the host's radio: nothing while nothing is bound.
+void tuneCom() {
+    if (!context.traffic.bound()) {
+        return;
+    }
+    const ComTuning tuning = trackCom(context.map, context.table, context.traffic);
+    if (tuning.send) {
+        panel().SendKeyEvent(hostlayout::ComTuneKeyEvent, tuning.parameter);
+    }
+}
+
+void beforeDrawing(const GaugeHeader* header) {
+    StaticImageElement800* map = mapAreaOf(header);
     HDC dc = map->surfaceDc;
     if (dc != nullptr) {
         const LoadedImage* picture = map->picture;
         const int width = picture != nullptr ? picture->pixelWidth : 0;
         const int height = picture != nullptr ? picture->pixelHeight : 0;
-        refreshTraffic();
-        mapState.radioMatchIndex = matchRadioRecord();
-        drawMap(dc, width, height);
-        trackComFrequency();
-        if (mapState.jumpActive) {
-            jumpStep();
-        } else if (mapState.followActive) {
-            followStep();
+        if (context.traffic.bound()) {
+            refreshTrafficTable(context.table, context.traffic);
         }
+        context.map.radioMatchIndex =
+            matchRadioRecord(context.traffic, context.table, context.map.frequencyCode);
+        carryOut(drawMap(context, dc, width, height, currentAccess()), context.traffic,
+                 context.saved);
+        tuneCom();
+        carryOut(placementStep(context.map, context.table, context.traffic, currentAccess()),
+                 context.traffic, context.saved);
     }
     map->header.imageFlags &= ~ImageHostPainted;
 }
 
-void release() {
-    if (drawingResources.offscreenBitmap != nullptr) {
-        DeleteObject(drawingResources.offscreenBitmap);
-        drawingResources.offscreenBitmap = nullptr;
-    }
-    if (drawingResources.ringPen != nullptr) {
-        DeleteObject(drawingResources.ringPen);
-        drawingResources.ringPen = nullptr;
-    }
-}
-
 }  // namespace
 
-uint32_t PANEL_CALL vistrakEvent(GaugeHeader* /*header*/, uint32_t eventCode, uint32_t /*extra*/) {
+uint32_t PANEL_CALL vistrakEvent(GaugeHeader* header, uint32_t eventCode, uint32_t /*extra*/) {
     switch (eventCode) {
         case EventSetup:
-            setUp();
+            setUp(header);
             return EventHandled;
         case EventBeforeDrawing:
-            beforeDrawing();
+            beforeDrawing(header);
             return EventHandled;
         case EventRelease:
-            release();
+            releaseDrawingResources(context.drawing);
             return EventHandled;
         default:
             return EventIgnored;
     }
 }
+
+template <LampKey Lamp>
+double PANEL_CALL lampValue(HostVariable* /*unused*/) {
+    return lampPicture(context.map, Lamp);
+}
+
+template <CaptionKind Kind>
+double PANEL_CALL captionText(StringElement800* element) {
+    return showCaption(element, context.map, Kind);
+}
+
+template <int Line>
+double PANEL_CALL aircraftLineText(StringElement800* element) {
+    return showAircraftLine(element, context.map, context.table, Line);
+}
+
+template <LampKey Lamp>
+uint32_t PANEL_CALL lampKey(MousePoint* /*point*/, uint32_t /*eventFlags*/) {
+    toggleLamp(context.map, Lamp);
+    return MouseHandled;
+}
+
+template <RangeKey Key>
+uint32_t PANEL_CALL rangeKey(MousePoint* /*point*/, uint32_t /*eventFlags*/) {
+    pressRangeKey(context.map, Key);
+    return MouseHandled;
+}
+
+uint32_t PANEL_CALL mapClick(MousePoint* point, uint32_t /*eventFlags*/) {
+    if (point != nullptr) {
+        recordMapClick(context.map, MapPixel{point->x, point->y});
+    }
+    return MouseHandled;
+}
+
+uint32_t PANEL_CALL jumpKey(MousePoint* /*point*/, uint32_t /*eventFlags*/) {
+    return placementKey(PlacementKey::Jump);
+}
+
+uint32_t PANEL_CALL followKey(MousePoint* /*point*/, uint32_t /*eventFlags*/) {
+    return placementKey(PlacementKey::Follow);
+}
+
+uint32_t PANEL_CALL pposKey(MousePoint* /*point*/, uint32_t /*eventFlags*/) {
+    return placementKey(PlacementKey::Ppos);
+}
+
+// The routines the records name, one per lamp, range key, caption and line.
+#define LAMP_ROUTINES(Lamp)                                    \
+    template double PANEL_CALL lampValue<Lamp>(HostVariable*); \
+    template uint32_t PANEL_CALL lampKey<Lamp>(MousePoint*, uint32_t);
+LAMP_ROUTINES(LampShowOnGround)
+LAMP_ROUTINES(LampShowDisabled)
+LAMP_ROUTINES(LampShowOnlyId)
+LAMP_ROUTINES(LampMapNorth)
+LAMP_ROUTINES(LampAutoTune)
+LAMP_ROUTINES(LampAcOnFrequency)
+#undef LAMP_ROUTINES
+template uint32_t PANEL_CALL rangeKey<RangeDownKey>(MousePoint*, uint32_t);
+template uint32_t PANEL_CALL rangeKey<RangeUpKey>(MousePoint*, uint32_t);
+template double PANEL_CALL captionText<CaptionKind::LampRowUpper>(StringElement800*);
+template double PANEL_CALL captionText<CaptionKind::LampRowMiddle>(StringElement800*);
+template double PANEL_CALL captionText<CaptionKind::LampRowLower>(StringElement800*);
+template double PANEL_CALL captionText<CaptionKind::Jump>(StringElement800*);
+template double PANEL_CALL captionText<CaptionKind::Follow>(StringElement800*);
+template double PANEL_CALL captionText<CaptionKind::Ppos>(StringElement800*);
+template double PANEL_CALL aircraftLineText<1>(StringElement800*);
+template double PANEL_CALL aircraftLineText<2>(StringElement800*);
+template double PANEL_CALL aircraftLineText<3>(StringElement800*);
+
+}  // namespace vistrak::glue

@@ -119,8 +119,8 @@ void refreshTrafficTable(TrafficTable& table, TrafficSource& source) {
         fillRecord(table.records[filled], source, next, table.user);
         ++filled;
     }
-    table.lastIndex = filled - 1;
-    for (int32_t i = 0; i <= table.lastIndex; ++i) {
+    table.count = filled;
+    for (int32_t i = 0; i < table.count; ++i) {
         fillWaypointCodes(table.records[i], source, i);
     }
 }
@@ -150,7 +150,8 @@ int32_t radioMatch(const TrafficTable& table, TrafficSource& source, int32_t fre
     }
     char keyText[RadioKeyLength + 1];
     cutText(keyText, RadioKeyLength, recordText);
-    const int32_t last = table.lastIndex < TrafficCapacity ? table.lastIndex : TrafficCapacity - 1;
+    const int32_t last =
+        lastIndex(table) < TrafficCapacity ? lastIndex(table) : TrafficCapacity - 1;
     for (int32_t i = 0; i <= last; ++i) {
         const TrafficRecord& record = table.records[i];
         if (containsText(record.identText, sizeof record.identText, keyText)) {

@@ -100,10 +100,12 @@ static_assert(sizeof(TrafficRecord::fromCode) == 5 && sizeof(TrafficRecord::toCo
 static_assert(sizeof(TrafficRecord::objectId) == 4 && sizeof(TrafficRecord::onGround) == 4 &&
               sizeof(TrafficRecord::active) == 4);
 
+// Zeroed storage is an empty table (the module's table is zero at load: nothing runs
+// before its first routine, so a member initialiser would never take effect).
 struct TrafficTable {
     TrafficRecord records[TrafficCapacity];
-    int32_t lastIndex = -1;      // last valid record, -1 when there is none
-    GeoPosition user{0.0, 0.0};  // the user's position at the last refresh: the map's origin
+    int32_t count;     // valid records: records 0 to count - 1
+    GeoPosition user;  // the user's position at the last refresh: the map's origin
 };
 
 // A flight plan as the source finds it: the current leg n and the number of legs b.
@@ -144,8 +146,8 @@ protected:
 // Rebuilds the table from the source: the user's position, then record after record in the
 // host's order until an end condition (an id of 0, the same id twice in a row, 620 records, or
 // a null from the list), then the flight-plan codes of every record. A null ends the list like
-// an id of 0, so records 0 to lastIndex are always those of this refresh. A source that lists
-// no objects leaves the records and lastIndex as they were. For n aircraft the source is asked
+// an id of 0, so the records counted are always those of this refresh. A source that lists
+// no objects leaves the records and their count as they were. For n aircraft the source is asked
 // n + 1 times for the next object, 5n times for a text and 12n + 2 times for a number. A plan
 // whose current leg is not one of its legs (or that has none) gives empty codes.
 void refreshTrafficTable(TrafficTable& table, TrafficSource& source);
@@ -164,7 +166,11 @@ enum RadioMatchResult : int32_t {
 // frequencyPairCount pairs are walked; an empty key text matches record 0.
 int32_t radioMatch(const TrafficTable& table, TrafficSource& source, int32_t frequencyCode);
 
-// The number of valid records: lastIndex + 1.
-inline int32_t recordCount(const TrafficTable& table) { return table.lastIndex + 1; }
+// The number of valid records, and the last valid index (-1 when there is none).
+inline int32_t recordCount(const TrafficTable& table) { return table.count; }
+inline int32_t lastIndex(const TrafficTable& table) { return table.count - 1; }
+
+// No records: what a host whose records are not bound shows.
+inline void emptyTrafficTable(TrafficTable& table) { table.count = 0; }
 
 }  // namespace vistrak

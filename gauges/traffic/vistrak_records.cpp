@@ -3,11 +3,11 @@
 // three lines about the selected aircraft, the captions of the JUMP, FOLLOW and PPOS keys, the
 // three rows of lamp captions and the six lamps. The host installs the mouse list itself and
 // drives the gauge through its event routine.
-#include "control_routines.h"
-#include "placement_routines.h"
+#include "element_data.h"
 #include "standard_routines.h"
+#include "traffic_events.h"
 
-using vistrak::CaptionKind;
+namespace vistrak::glue {
 
 namespace {
 
@@ -50,7 +50,7 @@ constexpr StringStyle keyStyle(int32_t width, uint32_t charCount, uint32_t backC
                        backColor, LineFormat, NormalWeight, FontCharset};
 }
 
-template <vistrak::LampKey Lamp>
+template <LampKey Lamp>
 constexpr IconElement800 lamp(int32_t x, int32_t y, ElementHeader** children) {
     return icon800(LampId, x, y, gauge, children, LampFlags, LampPictureCount, &lampValue<Lamp>);
 }
@@ -68,17 +68,17 @@ constexpr StringElement800 aircraftLine(int32_t y, ElementHeader** children, uin
 }
 
 // The chain, built from its end: the last lamp first, the face last.
-IconElement800 acOnFrequencyLamp = lamp<vistrak::LampAcOnFrequency>(264, 342, nullptr);
+IconElement800 acOnFrequencyLamp = lamp<LampAcOnFrequency>(264, 342, nullptr);
 ElementHeader* autoTuneChildren[] = {&acOnFrequencyLamp.header, nullptr};
-IconElement800 autoTuneLamp = lamp<vistrak::LampAutoTune>(264, 334, autoTuneChildren);
+IconElement800 autoTuneLamp = lamp<LampAutoTune>(264, 334, autoTuneChildren);
 ElementHeader* mapNorthChildren[] = {&autoTuneLamp.header, nullptr};
-IconElement800 mapNorthLamp = lamp<vistrak::LampMapNorth>(264, 326, mapNorthChildren);
+IconElement800 mapNorthLamp = lamp<LampMapNorth>(264, 326, mapNorthChildren);
 ElementHeader* showOnlyIdChildren[] = {&mapNorthLamp.header, nullptr};
-IconElement800 showOnlyIdLamp = lamp<vistrak::LampShowOnlyId>(203, 342, showOnlyIdChildren);
+IconElement800 showOnlyIdLamp = lamp<LampShowOnlyId>(203, 342, showOnlyIdChildren);
 ElementHeader* showDisabledChildren[] = {&showOnlyIdLamp.header, nullptr};
-IconElement800 showDisabledLamp = lamp<vistrak::LampShowDisabled>(203, 334, showDisabledChildren);
+IconElement800 showDisabledLamp = lamp<LampShowDisabled>(203, 334, showDisabledChildren);
 ElementHeader* showOnGroundChildren[] = {&showDisabledLamp.header, nullptr};
-IconElement800 showOnGroundLamp = lamp<vistrak::LampShowOnGround>(203, 326, showOnGroundChildren);
+IconElement800 showOnGroundLamp = lamp<LampShowOnGround>(203, 326, showOnGroundChildren);
 
 ElementHeader* lowerRowChildren[] = {&showOnGroundLamp.header, nullptr};
 StringElement800 lowerRow =
@@ -122,26 +122,25 @@ constexpr int32_t ButtonCursor = 5;
 constexpr uint32_t ClickEvents = MouseLeftClick;
 constexpr uint32_t ClickAndHostEvents = MouseLeftClick | 0x00200000;
 
-template <vistrak::LampKey Lamp>
+template <LampKey Lamp>
 constexpr MouseArea lampArea(int32_t left, int32_t top) {
     return buttonArea(left, top, 6, 6, ButtonCursor, ClickEvents, &lampKey<Lamp>);
 }
 
 MouseArea mouseList[] = {
     gaugeArea(),
-    buttonArea(2, 336, 16, 12, RangeDownCursor, ClickAndHostEvents,
-               &rangeKey<vistrak::RangeDownKey>),
-    buttonArea(26, 336, 16, 12, RangeUpCursor, ClickAndHostEvents, &rangeKey<vistrak::RangeUpKey>),
+    buttonArea(2, 336, 16, 12, RangeDownCursor, ClickAndHostEvents, &rangeKey<RangeDownKey>),
+    buttonArea(26, 336, 16, 12, RangeUpCursor, ClickAndHostEvents, &rangeKey<RangeUpKey>),
     buttonArea(0, 11, 280, 269, ButtonCursor, ClickEvents, &mapClick),
     buttonArea(52, 325, 38, 9, ButtonCursor, ClickEvents, &jumpKey),
     buttonArea(52, 338, 38, 9, ButtonCursor, ClickEvents, &followKey),
     buttonArea(96, 329, 36, 15, ButtonCursor, ClickAndHostEvents, &pposKey),
-    lampArea<vistrak::LampShowOnGround>(203, 326),
-    lampArea<vistrak::LampShowDisabled>(203, 334),
-    lampArea<vistrak::LampShowOnlyId>(203, 342),
-    lampArea<vistrak::LampMapNorth>(264, 326),
-    lampArea<vistrak::LampAutoTune>(264, 334),
-    lampArea<vistrak::LampAcOnFrequency>(264, 342),
+    lampArea<LampShowOnGround>(203, 326),
+    lampArea<LampShowDisabled>(203, 334),
+    lampArea<LampShowOnlyId>(203, 342),
+    lampArea<LampMapNorth>(264, 326),
+    lampArea<LampAutoTune>(264, 334),
+    lampArea<LampAcOnFrequency>(264, 342),
     endArea(),
 };
 
@@ -157,8 +156,6 @@ const GaugeFrame vistrakFrame = {gauge, nullptr, nullptr, nullptr};
 
 }  // namespace
 
-StaticImageElement800* mapAreaElement() {
-    return reinterpret_cast<StaticImageElement800*>(rootElement(gauge)->children[0]);
-}
+}  // namespace vistrak::glue
 
-LinkageRecord Linkage = singleGaugeLinkage(gauge, LinkageVersion800);
+LinkageRecord Linkage = singleGaugeLinkage(vistrak::glue::gauge, LinkageVersion800);

@@ -26,7 +26,6 @@ namespace layout = hostlayout;
 constexpr double Pi = 3.14159265358979323846;
 constexpr double DegToRad = Pi / 180.0;
 constexpr double MetresPerFoot = 0.3048;
-constexpr double FeetPerMinutePerVerticalSpeedUnit = 0.768946875;  // 1/256 m/s
 
 constexpr uint32_t FollowWord6 = 34546152;  // 0x020F21E8
 constexpr double FollowHeightMetres = 5.0;
@@ -109,15 +108,6 @@ Place placeOf(const panelhost::GeoPosition& p) { return {p.latitudeDeg, p.longit
 
 std::ostream& operator<<(std::ostream& out, const Place& p) {
     return out << "(" << p.latitudeDeg << ", " << p.longitudeDeg << ")";
-}
-
-// Whole 1/256 m/s units in a vertical speed, truncated toward zero. A speed written as a whole
-// number of units (-768.946875 ft/min is -1000 of them) counts exactly that many, although the
-// quotient of the two doubles may fall a hair short of the whole number.
-int32_t verticalSpeedWordFor(double verticalSpeedFpm) {
-    const double units = verticalSpeedFpm / FeetPerMinutePerVerticalSpeedUnit;
-    const double whole = std::round(units);
-    return static_cast<int32_t>(std::fabs(units - whole) < 1e-9 ? whole : std::trunc(units));
 }
 
 // --- State block bytes ---------------------------------------------------------------------
@@ -282,7 +272,7 @@ protected:
             firstDifference(now.state.data(), aircraftState, CopiedBytes, {VerticalSpeedBytes}),
             "");
         EXPECT_EQ(valueAt<int32_t>(now.state.data(), layout::VerticalSpeedAt),
-                  verticalSpeedWordFor(a.verticalSpeedFpm));
+                  layout::verticalSpeedWord(a.verticalSpeedFpm));
         EXPECT_EQ(firstDifference(now.state.data(), before.state.data(), BytesPastTheCopy), "");
         EXPECT_LT(separationNm(placeOf(world().userPosition()), placeOf(a)), 1e-6);
         EXPECT_NEAR(world().userPosition().altitudeFt, a.altitudeFt, 1e-6);
@@ -312,7 +302,7 @@ protected:
                             {VerticalSpeedBytes, FollowObjectWordsBytes, LatitudeLongitudeBytes}),
             "");
         EXPECT_EQ(valueAt<int32_t>(now.state.data(), layout::VerticalSpeedAt),
-                  verticalSpeedWordFor(a.verticalSpeedFpm));
+                  layout::verticalSpeedWord(a.verticalSpeedFpm));
         for (int w = 0; w < 7; ++w)
             EXPECT_EQ(valueAt<uint32_t>(now.state.data(), layout::ObjectPositionWordsAt + 4 * w),
                       now.words[w])

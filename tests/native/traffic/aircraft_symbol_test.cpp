@@ -178,7 +178,7 @@ std::vector<MapPixel> symbolPixels(const MapState& state, const MapPixel& at, do
     const int32_t direction = symbolDirection(headingDeg, mapRotationDeg);
     std::vector<MapPixel> pixels;
     for (int k = 0; k <= state.symbolLast; ++k) {
-        pixels.push_back(symbolPixel(at, direction, state.symbolPoints[k]));
+        pixels.push_back(symbolPixel(at, vistrak::symbolTurn(direction), state.symbolPoints[k]));
     }
     return pixels;
 }
@@ -233,7 +233,8 @@ TEST(AircraftSymbol, DirectionOfAnyHeadingIsDefined) {
     const double odd[] = {Nan, 1e300, -1e300, std::numeric_limits<double>::infinity()};
     for (const double value : odd) {
         const int32_t direction = symbolDirection(value, value);
-        const MapPixel tip = symbolPixel(MapPixel{10, 10}, direction, vistrak::SymbolPoint{0, -14});
+        const MapPixel tip = symbolPixel(MapPixel{10, 10}, vistrak::symbolTurn(direction),
+                                         vistrak::SymbolPoint{0, -14});
         EXPECT_LE(std::abs(tip.x - 10), 14);
         EXPECT_LE(std::abs(tip.y - 10), 14);
     }

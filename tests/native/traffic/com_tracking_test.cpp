@@ -13,10 +13,10 @@
 
 namespace {
 
-using vistrak::ComTuneKeyEvent;
+using hostlayout::ComTuneKeyEvent;
+using vistrak::ComTuning;
 using vistrak::HostObject;
 using vistrak::MapState;
-using vistrak::trackCom;
 using vistrak::TrafficTable;
 using vistrak::UnitFrequencyCode;
 using vistrak::UnitFrequencyKeyForm;
@@ -27,10 +27,11 @@ struct KeyEvent {
     uint32_t parameter;
 };
 
-// The user's COM radio and the aircraft's frequency properties. A key event is recorded and,
-// when the radio takes tunings, sets the user's radio to the aircraft frequency it was sent
-// for (the fake knows each aircraft's key form).
-class FakeComRadio final : public vistrak::ComRadio {
+// The user's COM radio and the aircraft's frequency properties, as the traffic source serves
+// them (the user is the null object). A key event is recorded and, when the radio takes
+// tunings, sets the user's radio to the aircraft frequency it was sent for (the fake knows
+// each aircraft's key form).
+class FakeComRadio final : public vistrak::TrafficSource {
 public:
     double userMhz = 121.5;
     double userCode = 4501.0;
@@ -45,7 +46,24 @@ public:
         aircraft[{object, UnitFrequencyKeyForm}] = keyForm;
     }
 
-    double readFrequency(HostObject object, uint32_t unit) override {
+    // --- TrafficSource: only the user and property 777 are asked for ---------------------
+    HostObject userObject() override { return nullptr; }
+    bool listsObjects() override { return false; }
+    HostObject nextObject(uint32_t) override { return nullptr; }
+    uint32_t objectIdOf(HostObject) override { return 0; }
+    void* stateBlockOf(HostObject) override { return nullptr; }
+    void readText(HostObject, uint32_t, char* buffer) override { buffer[0] = '\0'; }
+    vistrak::FlightPlan flightPlan(int32_t) override { return {0, 0}; }
+    const char* legCode(int32_t, int32_t) override { return nullptr; }
+    int32_t frequencyPairCount() override { return 0; }
+    int32_t frequencyKey(int32_t) override { return 0; }
+    const char* frequencyRecordText(int32_t) override { return nullptr; }
+
+    double readNumber(HostObject object, uint32_t property, uint32_t unit) override {
+        if (property != vistrak::PropertyComFrequency) {
+            otherReads.push_back(property);
+            return -65536.0;
+        }
         reads.emplace_back(object, unit);
         if (object == nullptr) {
             if (unit == UnitFrequencyMhz) {
@@ -57,15 +75,18 @@ public:
         return found == aircraft.end() ? -65536.0 : found->second;
     }
 
-    void sendKeyEvent(uint32_t keyEvent, uint32_t parameter) override {
+    std::vector<uint32_t> otherReads;  // properties other than 777: none expected
+
+    void sendKeyEvent(uint32_t keyEvent, uint32_t parameter) {
         keyEvents.push_back(KeyEvent{keyEvent, parameter});
         if (!takesTunings) {
             return;
         }
         for (const auto& entry : aircraft) {
             const HostObject object = entry.first.first;
-            if (entry.first.second == UnitFrequencyKeyForm &&
-                static_cast<uint32_t>(entry.second) == parameter) {
+            // Only key forms a radio could be tuned to are compared.
+            if (entry.first.second == UnitFrequencyKeyForm && entry.second >= 0.0 &&
+                entry.second < 65536.0 && static_cast<uint32_t>(entry.second) == parameter) {
                 userMhz = aircraft.at({object, UnitFrequencyMhz});
                 userCode = aircraft.at({object, UnitFrequencyCode});
             }
@@ -95,11 +116,20 @@ protected:
     }
 
     HostObject object(int index) const { return &objectTokens[index]; }
+
+    // One drawing's COM tracking as the module carries it out: the decision, then its key event.
+    void trackCom() {
+        const ComTuning tuning = vistrak::trackCom(state, *table, radio);
+        if (tuning.send) {
+            radio.sendKeyEvent(ComTuneKeyEvent, tuning.parameter);
+        }
+        EXPECT_TRUE(radio.otherReads.empty()) << "only property 777 is read";
+    }
 };
 
 TEST_F(ComTrackingTest, SelectingAnAircraftOnAnotherFrequencySendsExactlyOneKeyEvent) {
     state.selectedIndex = 0;
-    trackCom(state, *table, radio);
+    trackCom();
     ASSERT_EQ(radio.keyEvents.size(), 1u);
     EXPECT_EQ(radio.keyEvents[0].id, 65707u);
     EXPECT_EQ(radio.keyEvents[0].id, ComTuneKeyEvent);
@@ -113,7 +143,7 @@ TEST_F(ComTrackingTest, SelectingAnAircraftOnAnotherFrequencySendsExactlyOneKeyE
 
     // The tuning took: later drawings send nothing more.
     for (int drawing = 2; drawing <= 5; ++drawing) {
-        trackCom(state, *table, radio);
+        trackCom();
     }
     EXPECT_EQ(radio.keyEvents.size(), 1u);
     EXPECT_EQ(state.tunedFrequency, 118.7);
@@ -126,7 +156,7 @@ TEST_F(ComTrackingTest, NoKeyEventWhenTheUsersRadioIsAlreadyOnTheFrequency) {
     state.tunedFrequency = 124.35;
     state.frequencyCode = 4661;
     state.selectedIndex = 1;
-    trackCom(state, *table, radio);
+    trackCom();
     EXPECT_TRUE(radio.keyEvents.empty());
     const std::vector<std::pair<HostObject, uint32_t>> expectedReads{{nullptr, UnitFrequencyMhz}};
     EXPECT_EQ(radio.reads, expectedReads) << "the user's radio read, unchanged: no code read";
@@ -135,14 +165,14 @@ TEST_F(ComTrackingTest, NoKeyEventWhenTheUsersRadioIsAlreadyOnTheFrequency) {
 TEST_F(ComTrackingTest, ATuningThatDidNotTakeIsSentAgainAtTheDrawingAfterTheRadioIsReadBack) {
     radio.takesTunings = false;
     state.selectedIndex = 1;
-    trackCom(state, *table, radio);  // sends, assumes it took
+    trackCom();  // sends, assumes it took
     EXPECT_EQ(radio.keyEvents.size(), 1u);
     EXPECT_EQ(state.tunedFrequency, 124.35);
-    trackCom(state, *table, radio);  // reads the user's radio: still 121.5
+    trackCom();  // reads the user's radio: still 121.5
     EXPECT_EQ(radio.keyEvents.size(), 1u);
     EXPECT_EQ(state.tunedFrequency, 121.5);
     EXPECT_EQ(state.frequencyCode, 4501);
-    trackCom(state, *table, radio);  // differs again: sent again
+    trackCom();  // differs again: sent again
     ASSERT_EQ(radio.keyEvents.size(), 2u);
     EXPECT_EQ(radio.keyEvents[1].id, ComTuneKeyEvent);
     EXPECT_EQ(radio.keyEvents[1].parameter, 18512u);
@@ -151,13 +181,13 @@ TEST_F(ComTrackingTest, ATuningThatDidNotTakeIsSentAgainAtTheDrawingAfterTheRadi
 
 TEST_F(ComTrackingTest, TheUserTurningTheKnobAwayIsTunedBack) {
     state.selectedIndex = 0;
-    trackCom(state, *table, radio);
+    trackCom();
     radio.userMhz = 130.0;
     radio.userCode = 5000.0;
-    trackCom(state, *table, radio);
+    trackCom();
     EXPECT_EQ(state.tunedFrequency, 130.0);
     EXPECT_EQ(state.frequencyCode, 5000);
-    trackCom(state, *table, radio);
+    trackCom();
     EXPECT_EQ(radio.keyEvents.size(), 2u);
     EXPECT_EQ(radio.userMhz, 118.7);
 }
@@ -183,7 +213,7 @@ TEST_F(ComTrackingTest, WithoutAutoTuneOrSelectionTheStateFollowsTheUsersRadio) 
         for (const double mhz : {121.5, 121.5, 128.25}) {
             radio.userMhz = mhz;
             radio.userCode = mhz * 100.0 - 7000.0;
-            trackCom(state, *table, radio);
+            trackCom();
             EXPECT_EQ(state.tunedFrequency, mhz) << c.what;
             EXPECT_EQ(state.frequencyCode, static_cast<int32_t>(mhz * 100.0 - 7000.0)) << c.what;
         }
@@ -195,7 +225,7 @@ TEST_F(ComTrackingTest, AFailedReadOfTheUsersRadioIsUsedUnchanged) {
     state.selectedIndex = -1;
     radio.userMhz = -65536.0;
     radio.userCode = -65536.0;
-    trackCom(state, *table, radio);
+    trackCom();
     EXPECT_EQ(state.tunedFrequency, -65536.0);
     EXPECT_EQ(state.frequencyCode, -65536);
 }
@@ -205,25 +235,42 @@ TEST_F(ComTrackingTest, AFailedReadOfTheAircraftsKeyFormSendsNothing) {
     state.selectedIndex = 0;
     state.selectedId = table->records[0].objectId;
     table->records[0].comFrequency = 119.25;
-    trackCom(state, *table, radio);
+    trackCom();
     EXPECT_TRUE(radio.keyEvents.empty()) << "no key event for a failed read";
     EXPECT_EQ(state.tunedFrequency, 119.25) << "the rest of the step as usual";
 }
 
-TEST(ComTracking, FrequencyIntegerOfAnyDoubleIsDefined) {
+TEST_F(ComTrackingTest, IntegerFormsOfAnyDoubleAreDefined) {
     struct IntegerCase {
         double value;
         int32_t expected;
     } const cases[] = {
         {17008.9, 17008},
-        {-65536.0, -65536},
+        {-17008.9, -17008},
         {std::numeric_limits<double>::quiet_NaN(), 0},
         {1e300, 2147483647},
         {-std::numeric_limits<double>::infinity(), -2147483647 - 1},
     };
+    state.selectedIndex = 0;
     for (const IntegerCase& c : cases) {
-        EXPECT_EQ(vistrak::frequencyInteger(c.value), c.expected) << c.value;
+        radio.setAircraft(object(0), 118.7, c.value, c.value);
+        radio.keyEvents.clear();
+        state.tunedFrequency = 0.0;  // differs: the aircraft's frequency is sent
+        trackCom();
+        ASSERT_EQ(radio.keyEvents.size(), 1u) << c.value;
+        EXPECT_EQ(radio.keyEvents[0].parameter, static_cast<uint32_t>(c.expected)) << c.value;
+        EXPECT_EQ(state.frequencyCode, c.expected) << c.value;
     }
+}
+
+TEST_F(ComTrackingTest, TheUsersFrequencyCodeAtSetUp) {
+    radio.userCode = 4501.9;
+    EXPECT_EQ(vistrak::userFrequencyCode(radio), 4501);
+    radio.userCode = -65536.0;
+    EXPECT_EQ(vistrak::userFrequencyCode(radio), -65536) << "a failed read is taken unchanged";
+    const std::vector<std::pair<HostObject, uint32_t>> expectedReads{{nullptr, UnitFrequencyCode},
+                                                                     {nullptr, UnitFrequencyCode}};
+    EXPECT_EQ(radio.reads, expectedReads);
 }
 
 }  // namespace

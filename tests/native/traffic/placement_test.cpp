@@ -195,7 +195,7 @@ TEST(Placement, VerticalSpeedWordIsFeetPerMinuteIn256thsOfAMetrePerSecond) {
         {-Inf, INT32_MIN},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(vistrak::verticalSpeedWord(c.fpm), c.expected) << c.fpm << " ft/min";
+        EXPECT_EQ(hostlayout::verticalSpeedWord(c.fpm), c.expected) << c.fpm << " ft/min";
     }
 }
 
@@ -399,7 +399,7 @@ TEST(Placement, FollowWordsCarryTheTargetAndWord6AndLeaveWords7And8) {
     FollowTarget target{};
     target.position = GeoPosition{radians(47.25), radians(-122.5)};
     target.altitudeMetres = 1005.5;
-    uint32_t words[vistrak::PositionWordCount];
+    uint32_t words[hostlayout::PositionWordCount];
     for (uint32_t& word : words) {
         word = 0xA5A5A5A5;
     }
@@ -429,7 +429,7 @@ TEST(Placement, FollowAcrossTheDateLineGivesWordsOfTheMeridianReached) {
     for (const DateLineCase& c : cases) {
         const FollowTarget target = followTarget(GeoPosition{0.0, radians(c.longitudeDeg)},
                                                  c.headingDeg, 0.11985, 0.0, true);
-        uint32_t words[vistrak::PositionWordCount] = {};
+        uint32_t words[hostlayout::PositionWordCount] = {};
         vistrak::followPositionWords(target, words);
         EXPECT_NEAR(angleDifference(degrees(target.position.longitude), c.expectedLongitudeDeg),
                     0.0, 1e-9)
@@ -442,7 +442,7 @@ TEST(Placement, FollowAcrossTheDateLineGivesWordsOfTheMeridianReached) {
 TEST(Placement, FollowOfAnUnknownPositionIsNotFiniteAndItsWordsAreDefined) {
     const FollowTarget target = followTarget(GeoPosition{Nan, 0.0}, Nan, 0.04, Nan, false);
     EXPECT_FALSE(vistrak::isFinitePosition(target.position));
-    uint32_t words[vistrak::PositionWordCount] = {};
+    uint32_t words[hostlayout::PositionWordCount] = {};
     vistrak::followPositionWords(target, words);
     EXPECT_EQ(words[6], vistrak::FollowWord6);
 }

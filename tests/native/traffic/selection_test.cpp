@@ -57,7 +57,7 @@ TEST(Selection, IsKeptByObjectIdAcrossRebuildsAndClearedWhenTheAircraftLeaves) {
         for (size_t i = 0; i < c.idsNow.size(); ++i) {
             table->records[i] = makeRecord(c.idsNow[i]);
         }
-        table->lastIndex = static_cast<int32_t>(c.idsNow.size()) - 1;
+        table->count = static_cast<int32_t>(c.idsNow.size());
         MapState state = selecting(c.selectedIndex, c.idsBefore[c.selectedIndex]);
         keepSelection(state, *table);
         EXPECT_EQ(state.selectedIndex, c.expectedIndex) << c.what;
@@ -140,7 +140,7 @@ TEST(Selection, AClickChoosesTheNearestDrawnAircraftWithinReach) {
         for (size_t i = 0; i < c.pixels.size(); ++i) {
             table->records[i] = makeRecord(static_cast<uint32_t>(0x500 + i));
         }
-        table->lastIndex = static_cast<int32_t>(c.pixels.size()) - 1;
+        table->count = static_cast<int32_t>(c.pixels.size());
         MapState state = selecting(-1, 0);
         state.clickPoint = MapPixel{100, 100};
         clickOver(state, *table, c.pixels);

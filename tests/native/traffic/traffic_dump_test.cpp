@@ -44,7 +44,7 @@ struct RefreshedRecord {
 
     const TrafficRecord& refresh() {
         vistrak::refreshTrafficTable(*table, host);
-        EXPECT_EQ(table->lastIndex, 0);
+        EXPECT_EQ(vistrak::lastIndex(*table), 0);
         return table->records[0];
     }
 };

@@ -36,5 +36,5 @@ inline void fillTable(vistrak::TrafficTable& table, std::initializer_list<uint32
     for (const uint32_t id : ids) {
         table.records[index++] = makeRecord(id);
     }
-    table.lastIndex = index - 1;
+    table.count = index;
 }

@@ -115,9 +115,10 @@ bool terminatedWithin(const char* field, size_t size, size_t maxLength) {
 }
 
 void checkTable(const vistrak::TrafficTable& table, const FakeTrafficSource& host) {
-    if (table.lastIndex < -1 || table.lastIndex >= vistrak::TrafficCapacity) std::abort();
+    if (vistrak::lastIndex(table) < -1 || vistrak::lastIndex(table) >= vistrak::TrafficCapacity)
+        std::abort();
     if (!host.violations.empty()) std::abort();
-    for (int32_t i = 0; i <= table.lastIndex; ++i) {
+    for (int32_t i = 0; i <= vistrak::lastIndex(table); ++i) {
         const vistrak::TrafficRecord& r = table.records[i];
         for (const char* field : {r.nameText, r.typeText, r.identText, r.infoText1, r.infoText2})
             if (!terminatedWithin(field, vistrak::TrafficTextSize, 127)) std::abort();
@@ -141,24 +142,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t frequencyCode = frequencyKey(in);
 
     static auto table = std::make_unique<vistrak::TrafficTable>();
-    table->lastIndex = -1;
+    vistrak::emptyTrafficTable(*table);
     vistrak::refreshTrafficTable(*table, host);
     checkTable(*table, host);
     // The same answers once more rewrite the table alike.
-    const int32_t firstLastIndex = table->lastIndex;
+    const int32_t firstLastIndex = vistrak::lastIndex(*table);
     host.clearRecords();
     vistrak::refreshTrafficTable(*table, host);
     checkTable(*table, host);
-    if (host.listsObjects() && table->lastIndex != firstLastIndex) std::abort();
+    if (host.listsObjects() && vistrak::lastIndex(*table) != firstLastIndex) std::abort();
 
     const int32_t match = vistrak::radioMatch(*table, host, frequencyCode);
-    if (match < vistrak::NoFrequencyKey || match > table->lastIndex) std::abort();
+    if (match < vistrak::NoFrequencyKey || match > vistrak::lastIndex(*table)) std::abort();
     if (!host.violations.empty()) std::abort();
 
     char line[vistrak::DumpLineSize];
     const size_t headerLength = vistrak::formatDumpHeader(recordCount(*table), line, sizeof line);
     if (headerLength != std::strlen(line)) std::abort();
-    for (int32_t i = 0; i <= table->lastIndex; ++i) {
+    for (int32_t i = 0; i <= vistrak::lastIndex(*table); ++i) {
         const vistrak::TrafficRecord& record = table->records[i];
         const size_t identity = vistrak::formatDumpIdentityLine(record, line, sizeof line);
         if (identity != std::strlen(line) || identity >= sizeof line - 1) std::abort();

@@ -56,7 +56,7 @@ TEST(TrafficRefresh, ReadsTheUserThenEachObjectInItsOrderThenThePlans) {
     expected.push_back("plan 0");
     expected.push_back("plan 1");
     EXPECT_EQ(host.log, expected);
-    EXPECT_EQ(table->lastIndex, 1);
+    EXPECT_EQ(vistrak::lastIndex(*table), 1);
 }
 
 struct CountRow {
@@ -80,7 +80,7 @@ TEST(TrafficRefresh, NAircraftTakeNPlusOneListCallsFiveNTextsAndTwelveNPlusTwoNu
         auto table = emptyTable();
         vistrak::refreshTrafficTable(*table, host);
         const int n = row.lastIndex + 1;
-        EXPECT_EQ(table->lastIndex, row.lastIndex);
+        EXPECT_EQ(vistrak::lastIndex(*table), row.lastIndex);
         EXPECT_EQ(host.nextCalls, static_cast<size_t>(n + 1));
         EXPECT_EQ(host.textReads, 5 * n);
         EXPECT_EQ(host.numberReads, 12 * n + 2);
@@ -115,7 +115,7 @@ TEST(TrafficRefresh, FillsEveryFieldFromItsProperty) {
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
 
-    ASSERT_EQ(table->lastIndex, 0);
+    ASSERT_EQ(vistrak::lastIndex(*table), 0);
     const TrafficRecord& r = table->records[0];
     EXPECT_EQ(r.objectId, 0xBEEFu);
     EXPECT_STREQ(r.nameText, "Name of it");
@@ -170,7 +170,7 @@ TEST(TrafficRefresh, OnGroundIsAnyValueButZeroAndActiveIsAnyStateButOne) {
         host.add(1).number(63, 30, row.onGroundValue).number(882, 30, row.stateCode);
         auto table = emptyTable();
         vistrak::refreshTrafficTable(*table, host);
-        ASSERT_EQ(table->lastIndex, 0);
+        ASSERT_EQ(vistrak::lastIndex(*table), 0);
         EXPECT_EQ(table->records[0].onGround, row.onGround);
         EXPECT_EQ(table->records[0].active, row.active);
     }
@@ -201,7 +201,7 @@ TEST(TrafficRefresh, TextsKeepAtMost127Characters) {
         for (uint32_t property : {880u, 852u, 855u, 856u, 857u}) aircraft.text(property, text);
         auto table = emptyTable();
         vistrak::refreshTrafficTable(*table, host);
-        ASSERT_EQ(table->lastIndex, 0);
+        ASSERT_EQ(vistrak::lastIndex(*table), 0);
         const TrafficRecord& r = table->records[0];
         const std::string kept = text.substr(0, row.kept);
         for (const char* field : {r.nameText, r.typeText, r.identText, r.infoText1, r.infoText2})
@@ -217,14 +217,14 @@ TEST(TrafficRefresh, AFirstObjectWithId0LeavesTheTableEmpty) {
     host.addMany(3);
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
-    ASSERT_EQ(table->lastIndex, 2);
+    ASSERT_EQ(vistrak::lastIndex(*table), 2);
 
     host.clearList();
     host.clearRecords();
     host.add(0);
     host.add(5);
     vistrak::refreshTrafficTable(*table, host);
-    EXPECT_EQ(table->lastIndex, -1);
+    EXPECT_EQ(vistrak::lastIndex(*table), -1);
     EXPECT_EQ(vistrak::recordCount(*table), 0);
     EXPECT_EQ(host.nextCalls, 1u);
     EXPECT_EQ(host.textReads, 0);
@@ -238,7 +238,7 @@ TEST(TrafficRefresh, TheSameObjectTwiceInARowEndsTheListAfterTheFirst) {
     host.add(12);
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
-    EXPECT_EQ(table->lastIndex, 1);
+    EXPECT_EQ(vistrak::lastIndex(*table), 1);
     EXPECT_EQ(table->records[1].objectId, 8u);
     EXPECT_EQ(host.nextCalls, 3u);
 }
@@ -250,7 +250,7 @@ TEST(TrafficRefresh, AnIdSeenEarlierButNotJustBeforeDoesNotEndTheList) {
     host.add(4);
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
-    EXPECT_EQ(table->lastIndex, 2);
+    EXPECT_EQ(vistrak::lastIndex(*table), 2);
     EXPECT_EQ(table->records[2].objectId, 4u);
 }
 
@@ -259,7 +259,7 @@ TEST(TrafficRefresh, AListLongerThanTheTableFillsTheFirst620) {
     host.addMany(700, 1000);
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
-    EXPECT_EQ(table->lastIndex, 619);
+    EXPECT_EQ(vistrak::lastIndex(*table), 619);
     EXPECT_EQ(table->records[0].objectId, 1000u);
     EXPECT_EQ(table->records[619].objectId, 1619u);
     EXPECT_EQ(host.nextCalls, 621u) << "the 621st object is fetched, then refused";
@@ -274,7 +274,7 @@ TEST(TrafficRefresh, ANullInTheMiddleOfTheListEndsItThere) {
     host.plans[0] = FakePlan{1, 2, {"OLD0", "OLD1"}};
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
-    ASSERT_EQ(table->lastIndex, 4);
+    ASSERT_EQ(vistrak::lastIndex(*table), 4);
     ASSERT_STREQ(table->records[0].toCode, "OLD1");
 
     host.clearList();
@@ -285,7 +285,7 @@ TEST(TrafficRefresh, ANullInTheMiddleOfTheListEndsItThere) {
     host.add(23);
     host.plans[0] = FakePlan{1, 2, {"NEW0", "NEW1"}};
     vistrak::refreshTrafficTable(*table, host);
-    EXPECT_EQ(table->lastIndex, 1);
+    EXPECT_EQ(vistrak::lastIndex(*table), 1);
     EXPECT_EQ(table->records[0].objectId, 21u);
     EXPECT_EQ(table->records[1].objectId, 22u);
     EXPECT_STREQ(table->records[0].fromCode, "NEW0");
@@ -300,11 +300,11 @@ TEST(TrafficRefresh, ANullFirstLeavesTheTableEmpty) {
     host.addMany(2);
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
-    ASSERT_EQ(table->lastIndex, 1);
+    ASSERT_EQ(vistrak::lastIndex(*table), 1);
     host.clearList();
     host.addNull();
     vistrak::refreshTrafficTable(*table, host);
-    EXPECT_EQ(table->lastIndex, -1);
+    EXPECT_EQ(vistrak::lastIndex(*table), -1);
 }
 
 TEST(TrafficRefresh, AHostWithoutItsListKeepsTheTableButTakesTheUserPosition) {
@@ -312,13 +312,13 @@ TEST(TrafficRefresh, AHostWithoutItsListKeepsTheTableButTakesTheUserPosition) {
     host.addMany(3);
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
-    ASSERT_EQ(table->lastIndex, 2);
+    ASSERT_EQ(vistrak::lastIndex(*table), 2);
 
     host.hasList = false;
     host.clearRecords();
     host.user.number(42, 40, 0.5).number(43, 40, 0.25);
     vistrak::refreshTrafficTable(*table, host);
-    EXPECT_EQ(table->lastIndex, 2);
+    EXPECT_EQ(vistrak::lastIndex(*table), 2);
     EXPECT_EQ(table->records[2].objectId, 3u);
     EXPECT_EQ(host.nextCalls, 0u);
     EXPECT_EQ(host.numberReads, 2);
@@ -364,7 +364,7 @@ TEST(TrafficRefresh, CodesNameTheLegsAroundTheCurrentOne) {
         std::strcpy(table->records[0].fromCode, "XXXX");
         std::strcpy(table->records[0].toCode, "YYYY");
         vistrak::refreshTrafficTable(*table, host);
-        ASSERT_EQ(table->lastIndex, 0);
+        ASSERT_EQ(vistrak::lastIndex(*table), 0);
         EXPECT_STREQ(table->records[0].fromCode, row.fromCode);
         EXPECT_STREQ(table->records[0].toCode, row.toCode);
         EXPECT_TRUE(host.violations.empty()) << host.violations.front();
@@ -454,7 +454,7 @@ TEST(RadioMatch, FindsTheLowestRecordWhoseIdentHoldsTheFrequencyRecordsKeyText) 
         host.add(static_cast<uint32_t>(i + 1)).text(855, idents[i]);
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
-    ASSERT_EQ(table->lastIndex, 3);
+    ASSERT_EQ(vistrak::lastIndex(*table), 3);
     for (const RadioRow& row : rows) {
         SCOPED_TRACE(row.name);
         host.pairs = row.pairs;
@@ -470,7 +470,7 @@ TEST(RadioMatch, AnEmptyTableMatchesNothingEvenWithAnEmptyKeyText) {
     host.add(0);
     auto table = emptyTable();
     vistrak::refreshTrafficTable(*table, host);
-    ASSERT_EQ(table->lastIndex, -1);
+    ASSERT_EQ(vistrak::lastIndex(*table), -1);
     host.pairs = {{12150, true, ""}};
     EXPECT_EQ(vistrak::radioMatch(*table, host, 12150), vistrak::NoIdentMatch);
 }
@@ -484,7 +484,7 @@ TEST(RadioMatch, LooksOnlyAtTheRecordsOfTheLastRefresh) {
     host.clearList();
     host.add(3).text(855, "CCC");
     vistrak::refreshTrafficTable(*table, host);
-    ASSERT_EQ(table->lastIndex, 0);
+    ASSERT_EQ(vistrak::lastIndex(*table), 0);
     host.pairs = {{12150, true, "BBB"}};
     EXPECT_EQ(vistrak::radioMatch(*table, host, 12150), vistrak::NoIdentMatch)
         << "record 1 of the earlier refresh is no longer valid";

@@ -6,6 +6,10 @@
 
 #include "traffic_table.h"
 
+namespace vistrak::glue {
+
 // Replaces the dump file with the table's header line and the two lines of every record. When
 // the file cannot be opened (no modules folder, say) nothing is written and nothing reported.
-void writeTrafficDump(const vistrak::TrafficTable& table);
+void writeTrafficDump(const TrafficTable& table);
+
+}  // namespace vistrak::glue

@@ -1,8 +1,10 @@
-#include "dump_file.h"
+#include "traffic_dump_glue.h"
 
 #include <cstdio>
 
 #include "traffic_dump.h"
+
+namespace vistrak::glue {
 
 namespace {
 
@@ -12,19 +14,21 @@ constexpr char DumpMode[] = "w+";
 
 }  // namespace
 
-void writeTrafficDump(const vistrak::TrafficTable& table) {
+void writeTrafficDump(const TrafficTable& table) {
     FILE* file = std::fopen(DumpPath, DumpMode);
     if (file == nullptr) {
         return;
     }
-    char line[vistrak::DumpLineSize];
-    vistrak::formatDumpHeader(recordCount(table), line, sizeof line);
+    char line[DumpLineSize];
+    formatDumpHeader(recordCount(table), line, sizeof line);
     std::fputs(line, file);
-    for (int32_t i = 0; i <= table.lastIndex && i < vistrak::TrafficCapacity; ++i) {
-        vistrak::formatDumpIdentityLine(table.records[i], line, sizeof line);
+    for (int32_t i = 0; i < table.count && i < TrafficCapacity; ++i) {
+        formatDumpIdentityLine(table.records[i], line, sizeof line);
         std::fputs(line, file);
-        vistrak::formatDumpStateLine(table.records[i], line, sizeof line);
+        formatDumpStateLine(table.records[i], line, sizeof line);
         std::fputs(line, file);
     }
     std::fclose(file);
 }
+
+}  // namespace vistrak::glue
