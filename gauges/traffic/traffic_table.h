@@ -100,9 +100,25 @@ static_assert(sizeof(TrafficRecord::fromCode) == 5 && sizeof(TrafficRecord::toCo
 static_assert(sizeof(TrafficRecord::objectId) == 4 && sizeof(TrafficRecord::onGround) == 4 &&
               sizeof(TrafficRecord::active) == 4);
 
+// The index of the last valid record, -1 when there is none, read and assigned as an int. It is
+// held as the index plus one, so that an empty table is all zero bytes: the module's table then
+// sits in zero-filled storage and starts empty with no code run at load (a module runs no
+// initialisers).
+class LastRecordIndex {
+public:
+    constexpr operator int32_t() const { return static_cast<int32_t>(indexPlusOne_ - 1u); }
+    constexpr LastRecordIndex& operator=(int32_t index) {
+        indexPlusOne_ = static_cast<uint32_t>(index) + 1u;
+        return *this;
+    }
+
+private:
+    uint32_t indexPlusOne_ = 0;
+};
+
 struct TrafficTable {
-    TrafficRecord records[TrafficCapacity];
-    int32_t lastIndex = -1;      // last valid record, -1 when there is none
+    TrafficRecord records[TrafficCapacity]{};
+    LastRecordIndex lastIndex;   // last valid record, -1 when there is none
     GeoPosition user{0.0, 0.0};  // the user's position at the last refresh: the map's origin
 };
 
