@@ -27,12 +27,16 @@ cmake -S "$root" -B "$build/cross" -G Ninja \
 modules=(vistrak varimon kelmora kelbrin kelvoss kelsard kelnith Torvane Brisvane)
 cmake --build "$build/cross" -j "$jobs" --target gaugebench "${modules[@]}" >/dev/null
 
-echo "== code and data of each module (bytes; pictures, .rsrc, aside; goal <= 65536 each)"
-printf '%-10s %8s %8s %8s %8s %9s %8s  %s\n' module .text .data .rdata .bss total other verdict
+echo "== code and initialised data of each module (bytes; goal <= 65536 each)"
+echo "   loaded: every mapped section but the pictures (.rsrc) and zero-filled storage (.bss);"
+echo "   file: the release copy (release-modules/, no symbols or debugging sections)"
+printf '%-10s %8s %8s %8s %8s %8s %8s %8s  %s\n' \
+  module file .text .data .rdata other loaded .bss verdict
 for module in "${modules[@]}"; do
   declare -A size=([.text]=0 [.data]=0 [.rdata]=0 [.bss]=0)
   other=0
-  # Section lines: index, name, size in hex, ...; debugging sections are never loaded.
+  # Section lines: index, name, size in hex, ... The build's copy keeps debugging sections for
+  # the debugger; the release copy has none, so they are left out here.
   while read -r index name hex _; do
     [[ $index =~ ^[0-9]+$ ]] || continue
     case $name in
@@ -41,14 +45,14 @@ for module in "${modules[@]}"; do
       *) other=$((other + 16#$hex)) ;;
     esac
   done < <(i686-w64-mingw32-objdump -h "$build/cross/modules/$module.gau")
-  loaded=$((size[.text] + size[.data] + size[.rdata]))
-  total=$((loaded + size[.bss]))
+  loaded=$((size[.text] + size[.data] + size[.rdata] + other))
+  file=$(stat -c %s "$build/cross/release-modules/$module.gau")
   verdict=within
-  [ $total -le 65536 ] || verdict="OVER: .text+.data+.rdata $loaded, .bss ${size[.bss]}"
-  printf '%-10s %8d %8d %8d %8d %9d %8d  %s\n' "$module" "${size[.text]}" "${size[.data]}" \
-    "${size[.rdata]}" "${size[.bss]}" "$total" "$other" "$verdict"
+  [ $loaded -le 65536 ] || verdict=OVER
+  printf '%-10s %8d %8d %8d %8d %8d %8d %8d  %s\n' "$module" "$file" "${size[.text]}" \
+    "${size[.data]}" "${size[.rdata]}" "$other" "$loaded" "${size[.bss]}" "$verdict"
 done
-echo "(other: .eh_frame, .idata, .edata, .reloc, .CRT, .tls: import, export and relocation tables)"
+echo "(other: .eh_frame, .idata, .edata, .reloc: unwind, import, export and relocation tables)"
 
 source "$root/scripts/wine-env.sh"
 start_wine

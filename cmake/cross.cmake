@@ -3,19 +3,36 @@
 # A module exports only Linkage and ImportTable, imports only KERNEL32, USER32, GDI32 and
 # MSVCRT (the compiler's support code is linked in statically), declares Windows 4.0 as its
 # operating-system and subsystem version, and carries its pictures as BITMAP resources made by
-# the picture generator into PICTURE_DIR.
+# the picture generator into PICTURE_DIR. Its entry is its own DllMain and it runs on a Pentium.
+# Outputs: MODULE_OUTPUT_DIR/NAME.gau with symbols and debugging sections (for the debugger) and
+# RELEASE_MODULE_DIR/NAME.gau without them (what scripts/make-dist.sh ships).
 set(PICTURE_DIR "" CACHE PATH "Folder of generated module pictures (one subfolder per module)")
 if(NOT PICTURE_DIR)
   message(FATAL_ERROR "PICTURE_DIR is not set: build the native side first (./build.sh does)")
 endif()
 
-# Every built module lands in one folder, where the module tests and the release step find it.
+# Every built module lands in one folder, where the module tests find it; its stripped copy
+# lands in another, where the release step finds it.
 set(MODULE_OUTPUT_DIR ${CMAKE_BINARY_DIR}/modules)
+set(RELEASE_MODULE_DIR ${CMAKE_BINARY_DIR}/release-modules)
+file(MAKE_DIRECTORY ${RELEASE_MODULE_DIR})
 
-set(MODULE_COMPILE_FLAGS -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables)
+# For the Pentium: the simulator's generation of processors (Pentium, Pentium MMX, K6) faults
+# on CMOV and FCOMI, which the cross compiler's default (the Pentium Pro) emits. Without errno
+# for maths, sqrt is the x87 instruction rather than the C99 library's routine, which is built
+# for the Pentium Pro and brings the runtime's maths-error hook.
+set(MODULE_COMPILE_FLAGS
+  -march=i586 -fno-math-errno -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables)
 set(LEGACY_PE_FLAGS
   -Wl,--major-os-version,4 -Wl,--minor-os-version,0
   -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0 -Wl,--subsystem,windows:4.0)
+# No start-up objects of the runtime: the entry is the module's DllMain, which only reports
+# success, so there is no TLS directory, exit table on the heap or constructor list to run, and
+# the module imports only what its own code calls. A library's data read without a call would
+# need the runtime's pseudo-relocations: that is a link error here, not a silent import.
+set(MODULE_LINK_FLAGS
+  -static -static-libgcc -static-libstdc++ -nostartfiles -Wl,--entry,_DllMain@12
+  -Wl,--disable-auto-import -Wl,--disable-runtime-pseudo-reloc ${LEGACY_PE_FLAGS})
 
 # Every module carries a Windows version resource made from the VERSION file at the root, so
 # that Explorer's properties and an installer can tell which release a .gau comes from. It is
@@ -97,7 +114,11 @@ function(add_gauge_module NAME)
   target_include_directories(${NAME} PRIVATE ${PICTURE_DIR}/${NAME})
   target_compile_options(${NAME} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${MODULE_COMPILE_FLAGS}>)
   target_link_libraries(${NAME} PRIVATE frame ${M_LIBS})
-  target_link_options(${NAME} PRIVATE -static -static-libgcc -static-libstdc++ ${LEGACY_PE_FLAGS})
+  target_link_options(${NAME} PRIVATE ${MODULE_LINK_FLAGS})
+  # The release copy: the same image without the symbol table and debugging sections.
+  add_custom_command(TARGET ${NAME} POST_BUILD
+    COMMAND ${CMAKE_STRIP} --strip-all -o ${RELEASE_MODULE_DIR}/${NAME}.gau $<TARGET_FILE:${NAME}>
+    VERBATIM)
   project_warnings(${NAME})
   set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${NAME})
 endfunction()

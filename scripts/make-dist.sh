@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the release folder dist/ and its archive dist/<project>-<version>.zip:
-#   Gauges/            the nine gauge modules and the commented sample limits file
+#   Gauges/            the nine gauge modules (the build's release copies: no symbols, no
+#                      debugging sections) and the commented sample limits file
 #   panel.cfg.sample   a panel window placing every gauge at its natural size
 #   README.txt         install, configure, troubleshoot: for people who only unpack the archive
 #   panelhost.exe      the preview tool, with scenarios/ (traffic worlds for the traffic map)
@@ -14,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/wine-env.sh"
 build="${BUILD_DIR:-$root/build}"
 dist="${DIST_DIR:-$root/dist}"
-modules="$build/cross/modules"
+modules="$build/cross/release-modules"
 host="$build/cross/host/panelhost.exe"
 version=$(tr -d ' \r\n' <"$root/VERSION")
 project=$(sed -nE 's/^project\(([A-Za-z0-9_-]+).*/\1/p' "$root/CMakeLists.txt" | head -n 1)
@@ -26,6 +27,12 @@ command -v zip >/dev/null || { echo "zip is missing: run scripts/install-deps.sh
 rm -rf "$dist"
 mkdir -p "$dist/Gauges" "$dist/previews" "$dist/scenarios"
 cp "$modules"/*.gau "$dist/Gauges/"
+for module in "$dist"/Gauges/*.gau; do
+  if i686-w64-mingw32-objdump -h "$module" | grep -q ' \.debug'; then
+    echo "$module carries debugging sections" >&2
+    exit 1
+  fi
+done
 cp "$root/gauges/engine/drelvarimon.ini" "$dist/Gauges/"
 cp "$host" "$dist/"
 cp "$root"/scenarios/*.json "$dist/scenarios/"
@@ -42,7 +49,7 @@ for list in "$root"/gauges/*/previews.txt; do
   while read -r module name actions; do
     case "$module" in ''|'#'*) continue ;; esac
     # shellcheck disable=SC2086
-    wine "$host" "$modules/$module.gau" $actions --png "$dist/previews/$name.png" </dev/null \
+    wine "$host" "$dist/Gauges/$module.gau" $actions --png "$dist/previews/$name.png" </dev/null \
       || { echo "preview $name failed" >&2; exit 1; }
     count=$((count + 1))
   done <"$list"

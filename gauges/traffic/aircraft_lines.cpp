@@ -2,10 +2,10 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "bounded_int.h"
+#include "bounded_print.h"
 
 namespace vistrak {
 
@@ -45,17 +45,17 @@ size_t formatAircraftLine(const TrafficRecord& r, int line, char* out) {
     switch (line) {
         case 1:
             written =
-                std::snprintf(out, AircraftLineSize, "%s - %s %s %s %s%s", r.identText, r.infoText1,
-                              r.infoText2, r.fromCode, r.toCode, r.onGround ? " (G)" : "");
+                boundedPrint(out, AircraftLineSize, "%s - %s %s %s %s%s", r.identText, r.infoText1,
+                             r.infoText2, r.fromCode, r.toCode, r.onGround ? " (G)" : "");
             break;
         case 2:
-            written = std::snprintf(out, AircraftLineSize, "Dist:%.1f  COM:%.3f  AC/Type:%s",
-                                    r.distance, r.comFrequency, r.typeText);
+            written = boundedPrint(out, AircraftLineSize, "Dist:%.1f  COM:%.3f  AC/Type:%s",
+                                   r.distance, r.comFrequency, r.typeText);
             break;
         case 3:
-            written = std::snprintf(out, AircraftLineSize, "SPD:%d ALT:%d HDG:%d VS:%d",
-                                    truncateToInt(r.speed), altitudeInTens(r.altitude),
-                                    truncateToInt(r.heading), shownVerticalSpeed(r.verticalSpeed));
+            written = boundedPrint(out, AircraftLineSize, "SPD:%d ALT:%d HDG:%d VS:%d",
+                                   truncateToInt(r.speed), altitudeInTens(r.altitude),
+                                   truncateToInt(r.heading), shownVerticalSpeed(r.verticalSpeed));
             break;
         default:
             out[0] = '\0';

@@ -1,7 +1,6 @@
 #include "header_line.h"
 
-#include <cstdio>
-
+#include "bounded_print.h"
 #include "bounded_text.h"
 #include "map_controls.h"
 
@@ -23,7 +22,7 @@ HeaderLine nextHeaderLine(MapState& state, int surfaceWidth) {
     HeaderLine line{};
     if (state.titleCountdown > 0) {
         char both[TitleLength + CreditLength + 4];
-        std::snprintf(both, sizeof both, "%s - %s", state.title, state.credit);
+        boundedPrint(both, sizeof both, "%s - %s", state.title, state.credit);
         setPart(line.parts[0], both, sizeof both - 1, 1, HeaderTitleColour);
         line.partCount = 1;
         --state.titleCountdown;

@@ -1,7 +1,6 @@
 #include "map_controls.h"
 
-#include <cstdio>
-
+#include "bounded_print.h"
 #include "bounded_text.h"
 
 namespace vistrak {
@@ -54,7 +53,7 @@ size_t formatRangeText(float mapRange, char* out, size_t outSize) {
     // Ranges run from 0.1 to 200, but the text must stay bounded for any float: the buffer
     // holds the longest %.1f of a float, and the copy cuts and terminates by hand.
     char text[64];
-    std::snprintf(text, sizeof text, "MAP RANGE: %.1f NM", static_cast<double>(mapRange));
+    boundedPrint(text, sizeof text, "MAP RANGE: %.1f NM", static_cast<double>(mapRange));
     text[sizeof text - 1] = '\0';
     return cutText(out, outSize - 1, text);
 }

@@ -1,32 +1,21 @@
 #include "traffic_dump.h"
 
 #include <cstdarg>
-#include <cstdio>
+
+#include "bounded_print.h"
 
 namespace vistrak {
 
 namespace {
 
-// Formats into out, cut to outSize - 1 characters. The terminator is set by hand: a C runtime
-// whose bounded print leaves none when the text does not fit (and reports -1) is safe as well.
-// The record's texts are terminated within their fields by every refresh.
+// Formats into out, cut to outSize - 1 characters and terminated. The record's texts are
+// terminated within their fields by every refresh.
 size_t formatLine(char* out, size_t outSize, const char* format, ...) {
-    if (out == nullptr || outSize == 0) {
-        return 0;
-    }
     va_list arguments;
     va_start(arguments, format);
-    const int written = std::vsnprintf(out, outSize, format, arguments);
+    const size_t length = boundedPrintList(out, outSize, format, arguments);
     va_end(arguments);
-    out[outSize - 1] = '\0';
-    if (written < 0 || static_cast<size_t>(written) >= outSize) {
-        size_t length = 0;
-        while (out[length] != '\0') {
-            ++length;
-        }
-        return length;
-    }
-    return static_cast<size_t>(written);
+    return length;
 }
 
 }  // namespace
