@@ -20,8 +20,8 @@
 
 namespace {
 
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 constexpr uint32_t SelectorId = 10;
 constexpr uint32_t ElevationId = 2;
@@ -256,20 +256,20 @@ const ValueCase valueCases[] = {
     {"kelbrin", {{73, 1000.0}}, "03280"},
     {"kelbrin", {{73, 37630.0}}, "23458"},
     {"kelbrin", {{73, -500.0}}, "00000"},
-    {"kelbrin", {{73, inf}}, "99999"},
-    {"kelbrin", {{73, nan}}, "_____"},
+    {"kelbrin", {{73, Inf}}, "99999"},
+    {"kelbrin", {{73, NaN}}, "_____"},
     {"kelmora", {{73, 500.0}, {ElevationId, 76800.0}}, "00652"},
     {"kelmora", {{73, 301.2192}, {ElevationId, 76800.0}}, "00000"},
     {"kelmora", {{73, 301.0}, {ElevationId, 76800.0}}, "00000"},
     {"kelmora", {{73, 300.0}, {ElevationId, 76800.0}}, "00000"},
-    {"kelmora", {{73, 500.0}, {ElevationId, nan}}, "_____"},
+    {"kelmora", {{73, 500.0}, {ElevationId, NaN}}, "_____"},
     {"kelvoss", {{65, -1310.0}}, "-1007"},
     {"kelvoss", {{65, -1.0}}, "-0000"},
     {"kelvoss", {{65, 1.29}}, " 0000"},
     {"kelvoss", {{65, -0.0}}, " 0000"},
     {"kelvoss", {{65, 13659.1}}, " 9999"},
-    {"kelvoss", {{65, -inf}}, "-9999"},
-    {"kelvoss", {{65, nan}}, " ____"},
+    {"kelvoss", {{65, -Inf}}, "-9999"},
+    {"kelvoss", {{65, NaN}}, " ____"},
     {"kelsard", {{61, 85.7}}, "085"},
     {"kelsard", {{61, 250.0}}, "250"},
     {"kelsard", {{61, 1200.0}}, "999"},
@@ -277,7 +277,7 @@ const ValueCase valueCases[] = {
     {"kelnith", {{156, 13975.552}}, "085"},
     {"kelnith", {{156, 24576.0}}, "150"},
     {"kelnith", {{156, 40960.0}}, "199"},
-    {"kelnith", {{156, nan}}, "___"},
+    {"kelnith", {{156, NaN}}, "___"},
 };
 
 // The picture index a slot should show for a display text.

@@ -77,7 +77,7 @@ bool readPicture(HMODULE module, uint32_t id, Picture& picture) {
     return true;
 }
 
-const uint32_t lampIds[] = {0x2000, 0x2003, 0x2006};  // outer, middle, inner
+constexpr uint32_t LampIds[] = {0x2000, 0x2003, 0x2006};  // outer, middle, inner
 
 class MarkerGauge : public MarkerTest, public ::testing::WithParamInterface<MarkerModule> {
 protected:
@@ -169,7 +169,7 @@ TEST_P(MarkerGauge, MouseListIsTheWholeGaugeWithItsTooltip) {
 TEST_P(MarkerGauge, LightsExactlyTheLampOfTheBeaconState) {
     Picture face, lamps[3];
     ASSERT_TRUE(readPicture(host.module(), 0x1000, face));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(readPicture(host.module(), lampIds[i], lamps[i]));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(readPicture(host.module(), LampIds[i], lamps[i]));
     host.installGauge();
 
     struct Case {
