@@ -85,6 +85,7 @@ struct PanelHost::Impl {
     int gdiCalls = 0;
     std::map<std::string, int> gdiCallsByRoutine;
     std::vector<std::string> errors;
+    std::vector<HostError> typedErrors;  // the same, with their kinds
     std::vector<std::string> notes;
 
     // Host variables the gauge bound.
@@ -122,7 +123,10 @@ struct PanelHost::Impl {
     std::map<std::string, void*> realImports;
 
     // --- helpers used across the parts ---
-    void error(const std::string& text) { errors.push_back(text); }
+    void error(const std::string& text, HostErrorKind kind = HostErrorKind::Other) {
+        errors.push_back(text);
+        typedErrors.push_back(HostError{kind, text});
+    }
     void note(const std::string& text) { notes.push_back(text); }
     void log(const char* service, std::vector<uint32_t> args, bool byHost = false) {
         calls.push_back(ServiceCall{service, std::move(args), byHost, label});

@@ -301,7 +301,11 @@ uint32_t PanelHost::event(uint32_t code) {
     const size_t callsBefore = impl_->calls.size();
     const uint32_t result = header->eventRoutine(impl_->gauge, code, 0);
     impl_->eventCalls.push_back(EventCall{code, result, callsBefore});
-    if (world) world->afterEvent(impl_->errors);
+    if (world) {
+        std::vector<HostError> found;
+        world->afterEvent(found);
+        for (const HostError& problem : found) impl_->error(problem.text, problem.kind);
+    }
     return result;
 }
 
@@ -431,6 +435,7 @@ int PanelHost::gdiCallCount(const std::string& routine) const {
     return it == impl_->gdiCallsByRoutine.end() ? 0 : it->second;
 }
 const std::vector<std::string>& PanelHost::errors() const { return impl_->errors; }
+const std::vector<HostError>& PanelHost::hostErrors() const { return impl_->typedErrors; }
 const std::vector<std::string>& PanelHost::notes() const { return impl_->notes; }
 
 LinkageRecord* PanelHost::linkage() { return impl_->linkage; }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gauge_records.h"
+#include "host_error.h"
 #include "traffic_world.h"
 
 namespace panelhost {
@@ -190,7 +191,8 @@ public:
     int gdiCallCount() const;    // every GDI32 call made by the module
     int gdiCallCount(const std::string& routine) const;  // calls of one GDI32 routine
     const std::vector<std::string>& errors()
-        const;  // host errors: overruns, missing pictures, bad calls
+        const;  // host errors: overruns, missing pictures, bad calls (their texts)
+    const std::vector<HostError>& hostErrors() const;  // the same errors with their kinds
     const std::vector<std::string>& notes()
         const;  // harmless oddities: missing icon pictures, stock deletes
     const std::vector<FileOpenRecord>& fileOpens() const;  // every open the module tried, in order
