@@ -106,17 +106,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadModule{"linkage_only.gau", {"not a gauge module", "ImportTable"}, "Linkage and"}),
     [](const ::testing::TestParamInfo<BadModule>& info) { return testNameOf(info.param.file); });
 
-TEST_F(HostTest, OneModuleAtATimeAcrossHosts) {
+// Hosts of one process hold different modules side by side; one module file is loaded once.
+TEST_F(HostTest, ModulesLiveSideBySideAndEachIsLoadedOnce) {
     PanelHost second;
+    PanelHost third;
     ASSERT_NO_FATAL_FAILURE(loadModule(fixturePath("host_fixture610.gau")));
     EXPECT_EQ(PanelHost::active(), &host);
     std::string error;
-    EXPECT_FALSE(second.load(fixturePath("host_fixture800.gau"), error));
-    EXPECT_TRUE(contains(error, "another panel host")) << error;
+    ASSERT_TRUE(second.load(fixturePath("host_fixture800.gau"), error)) << error;
+    EXPECT_EQ(PanelHost::active(), &second) << "the host that loaded last";
+    EXPECT_FALSE(third.load(fixturePath("host_fixture610.gau"), error));
+    EXPECT_TRUE(contains(error, "already loaded in this process, for host_fixture610!")) << error;
+    // Each host's routines run with that host current, whichever loaded last.
+    host.installGauge();
+    second.installGauge();
+    host.cycle();
+    EXPECT_EQ(host.calls().back().gauge, host.gaugeLabel());
+    EXPECT_EQ(host.calls().back().service, "PlotElements");
+    EXPECT_NE(host.gaugeLabel(), second.gaugeLabel());
+    second.killGauge();
+    second.unload();
+    EXPECT_EQ(PanelHost::active(), &host);
+    host.killGauge();
     host.unload();
     EXPECT_EQ(PanelHost::active(), nullptr);
-    EXPECT_TRUE(second.load(fixturePath("host_fixture800.gau"), error)) << error;
-    second.unload();
+    EXPECT_TRUE(third.load(fixturePath("host_fixture610.gau"), error)) << error;
+    third.unload();
     EXPECT_TRUE(second.errors().empty()) << joined(second.errors());
 }
 

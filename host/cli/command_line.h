@@ -28,6 +28,9 @@ struct FaultRequest {
 
 struct CommandLine {
     std::string module;
+    std::string gauge;                 // --gauge: which gauge of the module ("" the first)
+    int width = 0;                     // --size: the size the gauge is drawn at, pixels;
+    int height = 0;                    //   0 for its own size
     std::vector<Action> actions;       // in the order given
     bool surfaceEnabled = true;        // --no-surface
     std::string parameterText;         // --parameter
@@ -41,6 +44,9 @@ struct CommandLine {
 
 // Parses argv[1..]; on failure returns false with a message naming the bad argument.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
+
+// The largest width or height --size draws a gauge at, pixels.
+constexpr int MaxDrawnSize = 4096;
 
 // The most cycles one --cycles action runs; more take several actions.
 constexpr uint32_t MaxCyclesPerAction = 100000;

@@ -68,7 +68,8 @@ struct PanelHost::Impl {
     bool started = false;
     bool installed = false;
     std::unique_ptr<PanelServicesBlock> block;
-    std::unique_ptr<TrafficWorld> world;
+    std::shared_ptr<SimulatorState> sim;  // host variables and traffic, shared in a panel
+    std::string label;                    // "module!gauge name"
     std::string parameterText;
     bool surfaceEnabled = true;
 
@@ -84,10 +85,10 @@ struct PanelHost::Impl {
     int gdiCalls = 0;
     std::map<std::string, int> gdiCallsByRoutine;
     std::vector<std::string> errors;
+    std::vector<HostError> typedErrors;  // the same, with their kinds
     std::vector<std::string> notes;
 
-    // Host variables.
-    std::map<uint32_t, double> variables;
+    // Host variables the gauge bound.
     std::set<uint32_t> boundVariables;
 
     // Mouse areas.
@@ -122,15 +123,20 @@ struct PanelHost::Impl {
     std::map<std::string, void*> realImports;
 
     // --- helpers used across the parts ---
-    void error(const std::string& text) { errors.push_back(text); }
+    void error(const std::string& text, HostErrorKind kind = HostErrorKind::Other) {
+        errors.push_back(text);
+        typedErrors.push_back(HostError{kind, text});
+    }
     void note(const std::string& text) { notes.push_back(text); }
     void log(const char* service, std::vector<uint32_t> args, bool byHost = false) {
-        calls.push_back(ServiceCall{service, std::move(args), byHost});
+        calls.push_back(ServiceCall{service, std::move(args), byHost, label});
+        if (sim->keepCalls) sim->calls.push_back(calls.back());
     }
     double variable(uint32_t id) const {
-        auto it = variables.find(id);
-        return it == variables.end() ? 0.0 : it->second;
+        auto it = sim->variables.find(id);
+        return it == sim->variables.end() ? 0.0 : it->second;
     }
+    TrafficWorld* world() const { return sim->world.get(); }
     uint32_t version() const { return gauge ? gauge->headerVersion : 0; }
     ElementHeader* root() const { return gauge && gauge->rootList ? gauge->rootList[0] : nullptr; }
 
@@ -159,7 +165,8 @@ struct PanelHost::Impl {
     bool failsNow(const char* routine);
 };
 
-// The host whose module is loaded; set by load(), cleared by unload().
+// The host whose gauge is running now: the one whose routine the host called, or else the
+// host that loaded a module last (for a module routine a test calls by hand).
 PanelHost::Impl* activeImpl();
 
 // Fills a service table: the used slots with the host's routines, every other slot with a

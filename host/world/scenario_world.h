@@ -67,7 +67,7 @@ public:
     void attach(PanelServicesBlock& block) override;
     void detach(PanelServicesBlock& block) override;
     void beforeDrawing() override;  // moves the AI aircraft when motion is on
-    void afterEvent(std::vector<std::string>& errors) override;
+    void afterEvent(std::vector<HostError>& errors) override;
     bool onKeyEvent(uint32_t id, uint32_t parameter) override;
 
     // --- The scenario ------------------------------------------------------------------------

@@ -274,17 +274,20 @@ void PanelHost::Impl::installElements(ElementHeader* rootElement, HINSTANCE reso
 void PanelHost::Impl::checkTextGuard(const ElementHeader* element, ElementState& state) {
     const auto* string = reinterpret_cast<const StringElement*>(element);
     if (string->text != state.textBuffer.data())
-        error(describe(element) + ": its text pointer was changed by the module");
+        error(describe(element) + ": its text pointer was changed by the module",
+              HostErrorKind::TextOverrun);
     char* buffer = state.textBuffer.data();
     char* guard = buffer + state.charCount + 1;
     if (std::any_of(guard, guard + TextGuardBytes, [](char c) { return c != TextGuardByte; })) {
         error(describe(element) + ": text routine wrote past its buffer of " +
-              std::to_string(state.charCount) + " characters and terminator");
+                  std::to_string(state.charCount) + " characters and terminator",
+              HostErrorKind::TextOverrun);
         std::fill(guard, guard + TextGuardBytes, TextGuardByte);
     }
     if (!std::memchr(buffer, 0, state.charCount + 1)) {
         error(describe(element) + ": text routine left no terminator within " +
-              std::to_string(state.charCount) + " characters");
+                  std::to_string(state.charCount) + " characters",
+              HostErrorKind::MissingTerminator);
         buffer[state.charCount] = '\0';
     }
 }

@@ -1,14 +1,36 @@
 // Module lifetime, the host's order of gauge routines, and the accessors of PanelHost.
 #include "panel_host.h"
 
+#include <algorithm>
+
 #include "host_paths.h"
 #include "host_state.h"
 
 namespace panelhost {
 namespace {
 
-PanelHost* activeHost = nullptr;
-PanelHost::Impl* activeState = nullptr;
+// Hosts with a module loaded, in order of loading, and the one whose gauge runs now.
+struct LoadedHost {
+    PanelHost* host;
+    PanelHost::Impl* state;
+};
+std::vector<LoadedHost> loadedHosts;
+LoadedHost runningHost{nullptr, nullptr};
+
+// Makes a host the current one while one of its routines runs; scopes nest, so that a host
+// routine calling another restores what was current before.
+class Running {
+public:
+    Running(PanelHost* host, PanelHost::Impl* state) : previous_(runningHost) {
+        runningHost = LoadedHost{host, state};
+    }
+    ~Running() { runningHost = previous_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    LoadedHost previous_;
+};
 
 GaugeHeader800* header800(GaugeHeader* gauge) {
     return gauge && gauge->headerVersion == HeaderVersion800
@@ -18,6 +40,17 @@ GaugeHeader800* header800(GaugeHeader* gauge) {
 
 bool fileExists(const std::string& windowsPath) {
     return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A module's gauge list is read up to its null end entry; a longer one has lost its end.
+constexpr int MaxGauges = 64;
+
+// "Z:\\a\\vistrak.gau" -> "vistrak", as a panel line names the module.
+std::string moduleStem(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 // Import entries are read up to the all-zero end entry; a table longer than this is damaged.
@@ -37,25 +70,42 @@ void useHostFloatingPoint() {
 
 }  // namespace
 
-PanelHost::Impl* activeImpl() { return activeState; }
+PanelHost::Impl* activeImpl() {
+    if (runningHost.state) return runningHost.state;
+    return loadedHosts.empty() ? nullptr : loadedHosts.back().state;
+}
 
-PanelHost* PanelHost::active() { return activeHost; }
+PanelHost* PanelHost::active() {
+    if (runningHost.host) return runningHost.host;
+    return loadedHosts.empty() ? nullptr : loadedHosts.back().host;
+}
 
-PanelHost::PanelHost() : impl_(std::make_unique<Impl>()) {}
+PanelHost::PanelHost() : PanelHost(std::make_shared<SimulatorState>()) {}
+
+PanelHost::PanelHost(std::shared_ptr<SimulatorState> shared) : impl_(std::make_unique<Impl>()) {
+    impl_->sim = std::move(shared);
+}
+
+std::vector<std::string> PanelHost::gaugeNames(const LinkageRecord& linkage) {
+    std::vector<std::string> names;
+    for (int i = 0; i < MaxGauges && linkage.gaugeList[i]; ++i) {
+        const char* name = linkage.gaugeList[i]->gaugeName;
+        names.push_back(name ? name : "");
+    }
+    return names;
+}
+
+std::string PanelHost::gaugeLabel() const { return impl_->label; }
 
 PanelHost::~PanelHost() {
     if (impl_->installed) killGauge();
     unload();
 }
 
-bool PanelHost::load(const std::string& path, std::string& error) {
+bool PanelHost::load(const std::string& path, std::string& error, const std::string& gaugeName) {
     Impl& s = *impl_;
     if (s.module) {
         error = path + ": this host already has " + s.path + " loaded";
-        return false;
-    }
-    if (activeHost) {
-        error = path + ": another panel host in this process has a module loaded";
         return false;
     }
     const std::string file = windowsPath(path);
@@ -74,6 +124,13 @@ bool PanelHost::load(const std::string& path, std::string& error) {
                 std::to_string(loadError) + "); not a gauge module";
         return false;
     }
+    // The modules keep one state per loaded module, and its import table can be patched once.
+    for (const LoadedHost& other : loadedHosts)
+        if (other.state->module == module) {
+            FreeLibrary(module);
+            error = path + ": already loaded in this process, for " + other.state->label;
+            return false;
+        }
 
     auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
     auto* importTable = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
@@ -85,17 +142,27 @@ bool PanelHost::load(const std::string& path, std::string& error) {
         error = path + ": not a gauge module, it does not export " + missing;
         return false;
     }
-    GaugeHeader* gauge = linkage->gaugeList[0];
+    GaugeHeader* gauge = nullptr;
     std::string defect;
-    if (linkage->descriptorTag != DescriptorTag)
+    if (linkage->descriptorTag != DescriptorTag) {
         defect = "Linkage has descriptor tag " + hex(linkage->descriptorTag) + ", not 0x13";
-    else if (!gauge)
-        defect = "Linkage lists no gauge";
-    else if (gauge->headerVersion != HeaderVersion610 && gauge->headerVersion != HeaderVersion800)
-        defect = "gauge header version " + std::to_string(gauge->headerVersion) +
-                 " is neither 610 nor 800";
-    else if (!gauge->rootList || !gauge->rootList[0])
-        defect = "the gauge has no root element";
+    } else {
+        const std::vector<std::string> names = gaugeNames(*linkage);
+        for (size_t i = 0; i < names.size() && !gauge; ++i)
+            if (gaugeName.empty() || names[i] == gaugeName) gauge = linkage->gaugeList[i];
+        if (names.empty()) {
+            defect = "Linkage lists no gauge";
+        } else if (!gauge) {
+            defect = "no gauge named \"" + gaugeName + "\"; the module has";
+            for (const std::string& name : names) defect += " \"" + name + "\"";
+        } else if (gauge->headerVersion != HeaderVersion610 &&
+                   gauge->headerVersion != HeaderVersion800) {
+            defect = "gauge header version " + std::to_string(gauge->headerVersion) +
+                     " is neither 610 nor 800";
+        } else if (!gauge->rootList || !gauge->rootList[0]) {
+            defect = "the gauge has no root element";
+        }
+    }
     if (defect.empty()) {
         bool asksForServices = false;
         // The table is a list of (import id, pointer) pairs up to the all-zero end entry.
@@ -120,14 +187,26 @@ bool PanelHost::load(const std::string& path, std::string& error) {
     s.gauge = gauge;
     s.started = false;
     s.installed = false;
-    activeHost = this;
-    activeState = &s;
+    s.label = moduleStem(path) + "!" + (gauge->gaugeName ? gauge->gaugeName : "");
+    loadedHosts.push_back(LoadedHost{this, &s});
+    Running running(this, &s);
 
     s.patchImports();
     s.block = std::make_unique<PanelServicesBlock>();
     *s.block = PanelServicesBlock{};
     fillServiceTable(s.block->table);
-    if (s.world) s.world->attach(*s.block);
+    if (TrafficWorld* world = s.world()) {
+        // One world for the whole panel: the first module's block holds it, the others get
+        // the same words leading to it.
+        if (!s.sim->worldBlock) {
+            world->attach(*s.block);
+            s.sim->worldBlock = s.block.get();
+        } else {
+            s.block->wordMinus48 = s.sim->worldBlock->wordMinus48;
+            s.block->wordMinus44 = s.sim->worldBlock->wordMinus44;
+            s.block->wordMinus28 = s.sim->worldBlock->wordMinus28;
+        }
+    }
     uint32_t* words = reinterpret_cast<uint32_t*>(importTable);
     for (int i = 0; i < MaxImportEntries; ++i, words += 2) {
         if (words[0] == 0 && words[1] == 0) break;
@@ -139,10 +218,14 @@ bool PanelHost::load(const std::string& path, std::string& error) {
 void PanelHost::unload() {
     Impl& s = *impl_;
     if (!s.module) return;
+    Running running(this, &s);
     if (s.started) moduleStop();
     s.releaseAllElements();
     s.canvas.release();
-    if (s.world && s.block) s.world->detach(*s.block);
+    if (s.world() && s.block && s.sim->worldBlock == s.block.get()) {
+        s.world()->detach(*s.block);
+        s.sim->worldBlock = nullptr;
+    }
     FreeLibrary(s.module);
     s.releaseThunks();
     s.module = nullptr;
@@ -153,65 +236,81 @@ void PanelHost::unload() {
     s.mouseList = nullptr;
     s.mouseRegistered = false;
     s.block.reset();
-    activeHost = nullptr;
-    activeState = nullptr;
+    loadedHosts.erase(std::remove_if(loadedHosts.begin(), loadedHosts.end(),
+                                     [&](const LoadedHost& h) { return h.state == &s; }),
+                      loadedHosts.end());
 }
 
 bool PanelHost::loaded() const { return impl_->module != nullptr; }
 
 void PanelHost::moduleStart() {
     if (!impl_->linkage) return;
+    Running running(this, impl_.get());
     impl_->started = true;
     if (impl_->linkage->moduleStart) impl_->linkage->moduleStart();
 }
 
 void PanelHost::moduleStop() {
     if (!impl_->linkage) return;
+    Running running(this, impl_.get());
     impl_->started = false;
     if (impl_->linkage->moduleStop) impl_->linkage->moduleStop();
 }
 
 void PanelHost::query() {
+    Running running(this, impl_.get());
     if (impl_->gauge && impl_->gauge->onQuery) impl_->gauge->onQuery();
 }
 void PanelHost::install() {
+    Running running(this, impl_.get());
     if (!impl_->gauge) return;
     impl_->installed = true;
     if (impl_->gauge->onInstall)
         impl_->gauge->onInstall(reinterpret_cast<HINSTANCE>(impl_->module));
 }
 void PanelHost::initialize() {
+    Running running(this, impl_.get());
     if (impl_->gauge && impl_->gauge->onInitialize) impl_->gauge->onInitialize();
 }
 void PanelHost::update() {
+    Running running(this, impl_.get());
     if (impl_->gauge && impl_->gauge->onUpdate) impl_->gauge->onUpdate();
 }
 void PanelHost::generate(uint32_t phase) {
+    Running running(this, impl_.get());
     if (impl_->gauge && impl_->gauge->onGenerate) impl_->gauge->onGenerate(phase);
 }
 void PanelHost::draw() {
+    Running running(this, impl_.get());
     if (impl_->gauge && impl_->gauge->onDraw) impl_->gauge->onDraw();
 }
 void PanelHost::kill() {
+    Running running(this, impl_.get());
     if (!impl_->gauge) return;
     if (impl_->gauge->onKill) impl_->gauge->onKill();
     impl_->installed = false;
 }
 
 uint32_t PanelHost::event(uint32_t code) {
+    Running running(this, impl_.get());
     GaugeHeader800* header = header800(impl_->gauge);
     if (!header || !header->eventRoutine) return 0;
     useHostFloatingPoint();
-    TrafficWorld* world = impl_->world.get();
-    if (world && code == 10) world->beforeDrawing();
+    TrafficWorld* world = impl_->world();
+    if (world && code == 10 && !impl_->sim->panelMovesWorld) world->beforeDrawing();
     const size_t callsBefore = impl_->calls.size();
     const uint32_t result = header->eventRoutine(impl_->gauge, code, 0);
     impl_->eventCalls.push_back(EventCall{code, result, callsBefore});
-    if (world) world->afterEvent(impl_->errors);
+    if (world) {
+        std::vector<HostError> found;
+        world->afterEvent(found);
+        for (const HostError& problem : found) impl_->error(problem.text, problem.kind);
+    }
     return result;
 }
 
 void PanelHost::installGauge() {
+    Running running(this, impl_.get());
     Impl& s = *impl_;
     if (!s.gauge) return;
     useHostFloatingPoint();
@@ -237,6 +336,7 @@ void PanelHost::installGauge() {
 }
 
 void PanelHost::cycle(uint32_t phase) {
+    Running running(this, impl_.get());
     Impl& s = *impl_;
     if (!s.gauge) return;
     useHostFloatingPoint();
@@ -254,6 +354,7 @@ void PanelHost::cycle(uint32_t phase) {
 }
 
 void PanelHost::killGauge() {
+    Running running(this, impl_.get());
     Impl& s = *impl_;
     if (!s.gauge || !s.installed) return;  // nothing on the panel to take off
     GaugeHeader800* header = header800(s.gauge);
@@ -266,6 +367,7 @@ void PanelHost::killGauge() {
 }
 
 bool PanelHost::click(int x, int y, uint32_t flags) {
+    Running running(this, impl_.get());
     Impl& s = *impl_;
     if (!s.mouseRegistered || !s.mouseList || flags == 0) return false;
     useHostFloatingPoint();
@@ -291,7 +393,7 @@ std::pair<int, int> PanelHost::gaugeAreaExtent() const {
 bool PanelHost::mouseAreasRegistered() const { return impl_->mouseRegistered; }
 MouseArea* PanelHost::mouseList() const { return impl_->mouseList; }
 
-void PanelHost::setVariable(uint32_t id, double value) { impl_->variables[id] = value; }
+void PanelHost::setVariable(uint32_t id, double value) { impl_->sim->variables[id] = value; }
 double PanelHost::variable(uint32_t id) const { return impl_->variable(id); }
 const std::set<uint32_t>& PanelHost::boundVariables() const { return impl_->boundVariables; }
 const std::vector<KeyEvent>& PanelHost::keyEvents() const { return impl_->keyEvents; }
@@ -333,6 +435,7 @@ int PanelHost::gdiCallCount(const std::string& routine) const {
     return it == impl_->gdiCallsByRoutine.end() ? 0 : it->second;
 }
 const std::vector<std::string>& PanelHost::errors() const { return impl_->errors; }
+const std::vector<HostError>& PanelHost::hostErrors() const { return impl_->typedErrors; }
 const std::vector<std::string>& PanelHost::notes() const { return impl_->notes; }
 
 LinkageRecord* PanelHost::linkage() { return impl_->linkage; }
@@ -355,9 +458,9 @@ int PanelHost::plotCount() const { return impl_->plotCount; }
 void PanelHost::setSurfaceEnabled(bool enabled) { impl_->surfaceEnabled = enabled; }
 void PanelHost::setParameterText(const std::string& text) { impl_->parameterText = text; }
 void PanelHost::setTrafficWorld(std::unique_ptr<TrafficWorld> world) {
-    impl_->world = std::move(world);
+    impl_->sim->world = std::move(world);
 }
-TrafficWorld* PanelHost::trafficWorld() { return impl_->world.get(); }
+TrafficWorld* PanelHost::trafficWorld() { return impl_->world(); }
 
 double PanelHost::iconValue(const ElementHeader* icon) const {
     auto it = impl_->elements.find(icon);

@@ -84,7 +84,7 @@ void PANEL_CALL sendKeyEvent(uint32_t keyEvent, uint32_t parameter) {
     if (!s) return;
     s->log("SendKeyEvent", {keyEvent, parameter});
     s->keyEvents.push_back(KeyEvent{keyEvent, parameter});
-    if (s->world) s->world->onKeyEvent(keyEvent, parameter);
+    if (TrafficWorld* world = s->world()) world->onKeyEvent(keyEvent, parameter);
 }
 
 // Marks a record as bound by the host; modules never look at the word.

@@ -528,7 +528,8 @@ void refuseThread(const char* routine) {
     Impl* s = activeImpl();
     if (!s) return;
     s->threadStarts.push_back(routine);
-    s->error(std::string("the module called ") + routine + " to start a thread (refused)");
+    s->error(std::string("the module called ") + routine + " to start a thread (refused)",
+             HostErrorKind::ThreadStart);
 }
 
 HANDLE WINAPI hookCreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
@@ -723,11 +724,13 @@ void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
         if (it->handle != value || it->stock) continue;
         if (it->deletes > 0 && !it->createdBy.empty())
             error(std::string(routine) + " of " + it->type + " " + hex(value) + " from " +
-                  it->createdBy + ", which was already deleted");
+                      it->createdBy + ", which was already deleted",
+                  HostErrorKind::GdiMisuse);
         const bool isDc = it->type == "dc";
         if (!it->createdBy.empty() && isDc != (std::strcmp(routine, "DeleteDC") == 0))
             error(std::string(routine) + " used on " + it->type + " " + hex(value) + " from " +
-                  it->createdBy);
+                      it->createdBy,
+                  HostErrorKind::GdiMisuse);
         ++it->deletes;
         return;
     }
@@ -738,7 +741,8 @@ void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
     const DWORD type = GetObjectType(handle);
     const std::string typeName = type < sizeof types / sizeof *types ? types[type] : "?";
     error(std::string(routine) + " of " + typeName + " " + hex(value) +
-          ", which the module did not create");
+              ", which the module did not create",
+          HostErrorKind::GdiMisuse);
     gdiObjects.push_back(GdiObjectRecord{value, typeName, "", 1, false});
 }
 
@@ -760,7 +764,8 @@ void PanelHost::Impl::noteIfSelected(HGDIOBJ handle) {
     for (HDC dc : contexts) {
         if (GetCurrentObject(dc, currentType) != handle) continue;
         error("DeleteObject of " + hex(reinterpret_cast<uint32_t>(handle)) +
-              " while it is selected into dc " + hex(reinterpret_cast<uint32_t>(dc)));
+                  " while it is selected into dc " + hex(reinterpret_cast<uint32_t>(dc)),
+              HostErrorKind::GdiMisuse);
         return;
     }
 }

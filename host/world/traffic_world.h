@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gauge_records.h"
+#include "host_error.h"
 
 namespace panelhost {
 
@@ -30,7 +31,7 @@ public:
     // After every event the host sent: the world checks its records for writes the module must
     // not make and appends what it found to `errors`; it takes over what the module wrote into
     // the user's position record.
-    virtual void afterEvent(std::vector<std::string>& errors) { (void)errors; }
+    virtual void afterEvent(std::vector<HostError>& errors) { (void)errors; }
     // A key event the module sent; returns whether the world acted on it.
     virtual bool onKeyEvent(uint32_t id, uint32_t parameter) {
         (void)id;

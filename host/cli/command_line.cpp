@@ -26,6 +26,10 @@ const char* const Usage =
     "                     drawing, 13 release)\n"
     "  --png FILE         write the last drawing as PNG (one cycle first if nothing is drawn yet)\n"
     "settings, wherever they stand:\n"
+    "  --gauge NAME       the gauge of a module with several (default: the first)\n"
+    "  --size W,H         draw the gauge at W x H pixels, scaled smoothly as the simulator\n"
+    "                     scales a gauge to its panel rectangle; --click X,Y and the pictures\n"
+    "                     are then at that size\n"
     "  --no-surface       leave surfaceDc 0 for version-800 surface pictures\n"
     "  --parameter TEXT   version-800 parameter text (default empty)\n"
     "  --log FILE         write the service-call log, one call per line, with every event\n"
@@ -162,6 +166,18 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             if (!operand(line.logFile)) return false;
         } else if (arg == "--scenario") {
             if (!operand(line.scenarioFile)) return false;
+        } else if (arg == "--gauge") {
+            if (!operand(line.gauge)) return false;
+        } else if (arg == "--size") {
+            if (!operand(text)) return false;
+            const std::vector<std::string> parts = split(text, ',');
+            if (parts.size() != 2 || !parseInt(parts[0], line.width) ||
+                !parseInt(parts[1], line.height) || line.width < 1 || line.height < 1 ||
+                line.width > MaxDrawnSize || line.height > MaxDrawnSize) {
+                error = "--size " + text + ": expected W,H in whole pixels from 1 to " +
+                        std::to_string(MaxDrawnSize) + ", for example --size 140,175";
+                return false;
+            }
         } else if (arg == "--png-every") {
             if (!operand(text)) return false;
             if (!parseUnsigned(text, line.pngEvery) || line.pngEvery < 1 ||

@@ -312,21 +312,20 @@ enum class Category { Gdi, Stack, Buffers, Hostile, Threads, Mouse, Entry, Churn
 
 constexpr size_t FindingsKeptPerCategory = 5;
 
-bool contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
-
-Category categoryOf(const std::string& hostError, bool hostilePhase) {
-    if (contains(hostError, "terminator"))
-        return hostilePhase ? Category::Hostile : Category::Buffers;
-    if (contains(hostError, "write before its start") || contains(hostError, "write past") ||
-        contains(hostError, "wrote past") || contains(hostError, "never lets a module write") ||
-        contains(hostError, "text pointer was changed"))
-        return Category::Buffers;
-    if (contains(hostError, "already deleted") || contains(hostError, " used on ") ||
-        contains(hostError, "did not create") || contains(hostError, "selected into"))
-        return Category::Gdi;
-    if (contains(hostError, "thread")) return Category::Threads;
+Category categoryOf(const HostError& error, bool hostilePhase) {
+    switch (error.kind) {
+        case HostErrorKind::MissingTerminator:
+            return hostilePhase ? Category::Hostile : Category::Buffers;
+        case HostErrorKind::TextOverrun:
+        case HostErrorKind::RecordWrite:
+            return Category::Buffers;
+        case HostErrorKind::GdiMisuse:
+            return Category::Gdi;
+        case HostErrorKind::ThreadStart:
+            return Category::Threads;
+        case HostErrorKind::Other:
+            break;
+    }
     return Category::Other;
 }
 
@@ -368,10 +367,10 @@ struct Run {
 // values' doing unless the same error came up already with ordinary values (`baseline`).
 void takeHostErrors(Run& run, PanelHost& host, size_t& seen,
                     const std::set<std::string>* baseline = nullptr) {
-    const std::vector<std::string>& errors = host.errors();
+    const std::vector<HostError>& errors = host.hostErrors();
     for (; seen < errors.size(); ++seen) {
-        const bool hostile = baseline && !baseline->count(errors[seen]);
-        run.find(categoryOf(errors[seen], hostile), errors[seen]);
+        const bool hostile = baseline && !baseline->count(errors[seen].text);
+        run.find(categoryOf(errors[seen], hostile), errors[seen].text);
     }
 }
 
@@ -394,9 +393,9 @@ void checkLedger(Run& run, PanelHost& host) {
             line += " " + std::to_string(count) + " from " + creator;
         run.find(Category::Gdi, line, 0);
     }
-    for (const std::string& note : host.notes())
-        if (contains(note, "of stock object"))
-            run.find(Category::Gdi, "deleted a stock object: " + note);
+    for (const GdiObjectRecord& object : host.gdiObjects())
+        if (object.stock && object.deletes > 0)
+            run.find(Category::Gdi, "deleted a stock object: " + hex(object.handle));
 }
 
 // --- The traffic world -----------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "host_state.h"
+#include "hex_text.h"
 
 namespace panelhost {
 namespace {
@@ -168,6 +168,7 @@ struct ScenarioWorld::Impl {
     void refreshAiState(size_t index);
     void checkBlock(Block& block, std::vector<std::string>& errors);
     void checkAll(std::vector<std::string>& errors);
+    void checkBlocks(std::vector<std::string>& errors);  // damaged records only
     void takeUserPosition();
     void writeAttachedWords();
 };
@@ -593,14 +594,18 @@ void ScenarioWorld::Impl::checkBlock(Block& block, std::vector<std::string>& err
 }
 
 void ScenarioWorld::Impl::checkAll(std::vector<std::string>& errors) {
+    checkBlocks(errors);
+    errors.insert(errors.end(), pending.begin(), pending.end());
+    pending.clear();
+}
+
+void ScenarioWorld::Impl::checkBlocks(std::vector<std::string>& errors) {
     for (Block* block :
          {userObject.get(), endObject.get(), methods.get(), userState.get(), position.get(),
           recordX.get(), recordY.get(), recordZ.get(), planHolder.get(), planTable.get(),
           frequencyHolder.get(), frequencyList.get()})
         checkBlock(*block, errors);
     for (auto& block : generation) checkBlock(*block, errors);
-    errors.insert(errors.end(), pending.begin(), pending.end());
-    pending.clear();
 }
 
 void ScenarioWorld::Impl::takeUserPosition() {
@@ -659,9 +664,14 @@ void ScenarioWorld::beforeDrawing() {
     if (impl_->scenario.motion) advance(impl_->scenario.secondsPerDrawing);
 }
 
-void ScenarioWorld::afterEvent(std::vector<std::string>& errors) {
+void ScenarioWorld::afterEvent(std::vector<HostError>& errors) {
     impl_->takeUserPosition();
-    impl_->checkAll(errors);
+    std::vector<std::string> damaged;
+    impl_->checkBlocks(damaged);
+    for (const std::string& line : damaged) errors.push_back({HostErrorKind::RecordWrite, line});
+    // Calls of the world's routines with arguments it cannot take.
+    for (const std::string& line : impl_->pending) errors.push_back({HostErrorKind::Other, line});
+    impl_->pending.clear();
 }
 
 bool ScenarioWorld::onKeyEvent(uint32_t id, uint32_t parameter) {

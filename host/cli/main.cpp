@@ -1,4 +1,5 @@
-// panelhost.exe: drives one gauge module from the command line and writes what it drew.
+// panelhost.exe: drives one gauge of a module from the command line, as a panel of one gauge,
+// and writes what it drew.
 // Panel builders use it as a preview tool; the release step makes the gauge previews with it.
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "command_line.h"
 #include "hex_text.h"
 #include "host_paths.h"
+#include "panel.h"
 #include "panel_host.h"
 #include "scenario_world.h"
 #include "validator.h"
@@ -99,21 +101,25 @@ int main(int argc, char** argv) {
 
     if (!outputsWritable(line)) return WriteFailed;
 
-    PanelHost host;
-    host.setSurfaceEnabled(line.surfaceEnabled);
-    host.setParameterText(line.parameterText);
+    // A panel of one gauge, at its own size unless --size gives another.
+    Panel panel;
     if (!line.scenarioFile.empty()) {
         std::unique_ptr<ScenarioWorld> world = ScenarioWorld::fromFile(line.scenarioFile, error);
         if (!world) {
             std::fprintf(stderr, "panelhost: %s\n", error.c_str());
             return BadScenario;
         }
-        host.setTrafficWorld(std::move(world));
+        panel.setTrafficWorld(std::move(world));
     }
-    if (!host.load(modulePathForWindows(line.module), error)) {
+    if (!panel.add(
+            GaugeLine{modulePathForWindows(line.module), line.gauge, 0, 0, line.width, line.height},
+            error)) {
         std::fprintf(stderr, "panelhost: %s\n", error.c_str());
         return LoadFailed;
     }
+    PanelHost& host = panel.gauge(0);
+    host.setSurfaceEnabled(line.surfaceEnabled);
+    host.setParameterText(line.parameterText);
     if (!eventsAnswered(line, host)) return BadCommandLine;
     for (const FaultRequest& fault : line.faults) {
         if (!host.failCall(fault.routine, fault.nth,
@@ -135,29 +141,31 @@ int main(int argc, char** argv) {
                 break;
             case Action::Cycles:
                 for (uint32_t i = 0; i < action.id; ++i) {
-                    host.cycle();
+                    panel.cycle();
                     if (line.pngEvery == 0 || ++cyclesRun % line.pngEvery != 0) continue;
                     char number[16];
                     std::snprintf(number, sizeof number, "%04d", ++framesWritten);
                     const std::string frame = line.pngFramePrefix + number + ".png";
-                    if (!host.writePng(frame)) {
+                    if (!panel.writePng(frame)) {
                         std::fprintf(stderr, "panelhost: cannot write %s\n", frame.c_str());
                         status = WriteFailed;
                     }
                 }
                 break;
-            case Action::Click:
-                if (!host.click(action.x, action.y, action.id))
-                    std::printf("click %d,%d: no mouse area there\n", action.x, action.y);
+            case Action::Click: {
+                bool taken = false;
+                panel.click(action.x, action.y, action.id, taken);
+                if (!taken) std::printf("click %d,%d: no mouse area there\n", action.x, action.y);
                 break;
+            }
             case Action::Event:
                 std::printf("event %u: the gauge returned %u\n", static_cast<unsigned>(action.id),
                             static_cast<unsigned>(host.event(action.id)));
                 break;
             case Action::Png:
-                if (host.plotCount() == 0) host.cycle();
+                if (host.plotCount() == 0) panel.cycle();
                 errno = 0;
-                if (!host.writePng(action.file)) {
+                if (!panel.writePng(action.file)) {
                     const char* reason = errno != 0 ? std::strerror(errno) : "nothing was drawn";
                     std::fprintf(stderr, "panelhost: cannot write %s: %s\n", action.file.c_str(),
                                  reason);
@@ -166,8 +174,8 @@ int main(int argc, char** argv) {
                 break;
         }
     }
-    host.killGauge();
-    host.unload();
+    panel.kill();
+    panel.unload();
 
     for (const InjectedFailure& failure : host.injectedFailures())
         std::printf("failed on purpose: %s, call %d\n", failure.routine.c_str(),

@@ -1,10 +1,11 @@
-// The panel host: a stand-in for the simulator's panel system that loads one gauge module,
-// drives it from load to unload, draws it and records everything the module does, so that
-// module tests can assert on it. The same class backs the preview tool panelhost.exe.
+// The panel host: a stand-in for the simulator's panel system that loads one gauge of a gauge
+// module, drives it from load to unload, draws it and records everything the module does, so
+// that module tests can assert on it. A Panel (panel.h) holds several of them in one process;
+// the preview tool panelhost.exe is a panel of one.
 //
-// One PanelHost may have a module loaded at a time in a process: the service table and the
-// intercepted imports are plain Windows routines without a context word, so they reach the
-// host that loaded the module through a process-wide pointer.
+// The service table and the intercepted imports are plain Windows routines without a context
+// word, so they reach the host whose gauge made the call through a process-wide pointer: every
+// driving routine of a host makes it the current one while the module runs.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "gauge_records.h"
+#include "host_error.h"
 #include "traffic_world.h"
 
 namespace panelhost {
@@ -26,6 +28,7 @@ struct ServiceCall {
     std::string service;         // "QueryElements", "InstallElements", ...
     std::vector<uint32_t> args;  // the arguments as pushed
     bool byHost = false;         // made by the host on the gauge's behalf, not by the module
+    std::string gauge;           // the gauge whose routine was running: "module!gauge name"
 };
 
 // A key event the module sent through SendKeyEvent.
@@ -99,12 +102,26 @@ struct FileOpenRecord {
     bool succeeded = false;
 };
 
+// What every gauge of a panel reads: the host variables and the traffic world. A host alone
+// owns one; the hosts of a panel share the panel's.
+struct SimulatorState {
+    std::map<uint32_t, double> variables;  // unknown ids read 0.0
+    std::unique_ptr<TrafficWorld> world;
+    PanelServicesBlock* worldBlock = nullptr;  // the block the world is attached to
+    // In a panel the world moves once per drawing cycle of the panel, not once per gauge.
+    bool panelMovesWorld = false;
+    // Every service call of every gauge sharing this state, in order (kept when shared).
+    bool keepCalls = false;
+    std::vector<ServiceCall> calls;
+};
+
 // The window handle FindWindowA answers with; MessageBoxA owners are compared with it.
 constexpr uint32_t FakeMainWindowHandle = 0x00A1B2C4;
 
 class PanelHost {
 public:
     PanelHost();
+    explicit PanelHost(std::shared_ptr<SimulatorState> shared);  // one gauge of a panel
     ~PanelHost();  // kills and unloads whatever is still loaded
     PanelHost(const PanelHost&) = delete;
     PanelHost& operator=(const PanelHost&) = delete;
@@ -112,8 +129,10 @@ public:
     // --- Module lifetime -----------------------------------------------------------------
     // Loads the module (a Unix path starting with '/' is taken from drive Z:), finds Linkage
     // and ImportTable, patches its import table and writes the services into every 0x0F
-    // entry. On failure returns false and an error naming the file and what is missing.
-    bool load(const std::string& path, std::string& error);
+    // entry. The gauge is the one named `gaugeName` in Linkage's gauge list, or the first when
+    // the name is empty. On failure returns false and an error naming the file and what is
+    // missing; a module that another host of this process has loaded is refused.
+    bool load(const std::string& path, std::string& error, const std::string& gaugeName = "");
     void unload();        // moduleStop if started, then FreeLibrary; safe to repeat
     bool loaded() const;  // a module is loaded
     void moduleStart();   // Linkage.moduleStart
@@ -172,7 +191,8 @@ public:
     int gdiCallCount() const;    // every GDI32 call made by the module
     int gdiCallCount(const std::string& routine) const;  // calls of one GDI32 routine
     const std::vector<std::string>& errors()
-        const;  // host errors: overruns, missing pictures, bad calls
+        const;  // host errors: overruns, missing pictures, bad calls (their texts)
+    const std::vector<HostError>& hostErrors() const;  // the same errors with their kinds
     const std::vector<std::string>& notes()
         const;  // harmless oddities: missing icon pictures, stock deletes
     const std::vector<FileOpenRecord>& fileOpens() const;  // every open the module tried, in order
@@ -198,7 +218,9 @@ public:
     // --- The module's records -------------------------------------------------------------
     LinkageRecord* linkage();
     ImportTableRecord* importTable();
-    GaugeHeader* gauge();            // the first gauge of the module
+    GaugeHeader* gauge();            // the gauge this host drives
+    std::string gaugeLabel() const;  // "module!gauge name", as a panel line names it
+    static std::vector<std::string> gaugeNames(const LinkageRecord& linkage);
     uint32_t headerVersion() const;  // 610 or 800 (0 when nothing is loaded)
     HMODULE module() const;
     PanelServices* services();            // the table written into ImportTable
