@@ -97,6 +97,7 @@ struct FileOpenRecord {
     std::string fullPath;  // resolved against the current folder
     std::string mode;      // fopen's mode; CreateFile: "GENERIC_READ OPEN_EXISTING" and the like
     bool succeeded = false;
+    size_t callsBefore = 0;  // service calls recorded before it, to show it in its place in a log
 };
 
 // The window handle FindWindowA answers with; MessageBoxA owners are compared with it.
