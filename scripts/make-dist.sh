@@ -3,7 +3,9 @@
 #   Gauges/            the nine gauge modules and the commented sample limits file
 #   panel.cfg.sample   a panel window placing every gauge at its natural size
 #   README.txt         install, configure, troubleshoot: for people who only unpack the archive
-#   panelhost.exe      the preview tool, with scenarios/ (traffic worlds for the traffic map)
+#   panelhost.exe      the preview tool, with scenarios/ (traffic worlds for the traffic map),
+#                      fonts/ (the Liberation faces it draws with where the gauges' faces are
+#                      not installed, with their licence) and panelhost-manual.md
 #   previews/          a PNG of every gauge in its telling states (and animations, when
 #                      scripts/make-animations.sh is there)
 # Previews are listed per gauge family in gauges/*/previews.txt, one line each:
@@ -28,6 +30,13 @@ mkdir -p "$dist/Gauges" "$dist/previews" "$dist/scenarios"
 cp "$modules"/*.gau "$dist/Gauges/"
 cp "$root/gauges/engine/drelvarimon.ini" "$dist/Gauges/"
 cp "$host" "$dist/"
+# The fonts folder the build put beside the host: three Liberation faces and their licence.
+[ -f "$(dirname "$host")/fonts/LiberationSansNarrow-Regular.ttf" ] ||
+  { echo "the host's fonts folder is missing: run scripts/install-deps.sh and build" >&2; exit 1; }
+cp -r "$(dirname "$host")/fonts" "$dist/"
+sed 's/$/\r/' "$dist/fonts/LICENSE-Liberation.txt" >"$dist/fonts/LICENSE-Liberation.tmp" &&
+  mv "$dist/fonts/LICENSE-Liberation.tmp" "$dist/fonts/LICENSE-Liberation.txt"
+sed 's/$/\r/' "$root/host/README.md" >"$dist/panelhost-manual.md"
 cp "$root"/scenarios/*.json "$dist/scenarios/"
 # Plain text for Windows editors: CR LF line ends.
 sed "s/@VERSION@/$version/; s/\$/\r/" "$root/docs/release/README.txt" >"$dist/README.txt"
