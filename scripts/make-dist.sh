@@ -51,8 +51,9 @@ for list in "$root"/gauges/*/previews.txt; do
   while read -r module name actions; do
     case "$module" in ''|'#'*) continue ;; esac
     # shellcheck disable=SC2086
-    wine "$host" "$modules/$module.gau" $actions --png "$dist/previews/$name.png" </dev/null \
-      || { echo "preview $name failed" >&2; exit 1; }
+    # What the host prints beyond "wrote FILE" (a message box, say) is shown.
+    wine "$host" "$modules/$module.gau" $actions --png "$dist/previews/$name.png" </dev/null |
+      { grep -v '^wrote ' || true; } || { echo "preview $name failed" >&2; exit 1; }
     count=$((count + 1))
   done <"$list"
 done

@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "host_paths.h"
 #include "panelhost_program.h"
+#include "system_message.h"
 #include "table_rows.h"
 #include "temporary_folder.h"
 #include "wide_text.h"
@@ -180,6 +181,40 @@ TEST(PanelHostToolTest, AFileThatIsNoLibraryIsReportedInTheSystemsWordsWithTheCo
     const size_t code = rest.find(" (error 193)");
     ASSERT_NE(code, std::string::npos) << run.output;
     EXPECT_GT(code, 3u) << "the system's words come before the code: " << run.output;
+}
+
+struct SystemCode {
+    const char* name;
+    bool exception;  // an exception or process status rather than a last-error code
+    uint32_t code;
+    const char* ending;
+};
+
+class SystemMessageTest : public ::testing::TestWithParam<SystemCode> {};
+
+TEST_P(SystemMessageTest, PutsTheSystemsWordsBeforeTheCode) {
+    const SystemCode& row = GetParam();
+    const std::string text = row.exception ? statusMessage(row.code) : systemMessage(row.code);
+    const std::string ending = row.ending;
+    ASSERT_GT(text.size(), ending.size() + 3) << text;
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+    EXPECT_NE(text[0], '(') << text;
+    EXPECT_EQ(text.find("unknown"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    EXPECT_EQ(text.find("%1"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SystemMessageTest,
+    ::testing::Values(SystemCode{"FileNotFound", false, 2, " (error 2)"},
+                      SystemCode{"BadExeFormat", false, 193, " (error 193)"},
+                      SystemCode{"NoAccess", false, 998, " (error 998)"},
+                      SystemCode{"AccessViolation", true, 0xC0000005, " (0xC0000005)"},
+                      SystemCode{"Breakpoint", true, 0x80000003, " (0x80000003)"}),
+    RowName());
+
+TEST(SystemMessageTest, AnOrdinaryExitStatusIsItsNumber) {
+    EXPECT_EQ(statusMessage(6), "status 6");
 }
 
 // --- Files the gauge opened --------------------------------------------------------------------

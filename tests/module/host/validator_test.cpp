@@ -211,6 +211,7 @@ TEST(ValidateCommandTest, CrashEndsOnlyThatModulesProcessAndCountsAsACrash) {
     const std::string crashLine = output.substr(crash, output.find('\n', crash) - crash);
     EXPECT_NE(crashLine.find(" (0xC0000005) at 0x"), std::string::npos) << crashLine;
     EXPECT_EQ(crashLine.find("crash: (0x"), std::string::npos) << "no words: " << crashLine;
+    EXPECT_NE(crashLine.find("access violation"), std::string::npos) << crashLine;
     EXPECT_NE(output.find("validator_crash.gau: 0 cycles, 0 leaked GDI objects, 0 stack faults, "
                           "0 buffer overruns, 0 hostile-value faults, 1 crashes"),
               std::string::npos)
