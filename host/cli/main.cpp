@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "command_line.h"
-#include "hex_text.h"
-#include "host_paths.h"
 #include "panel_host.h"
 #include "run_report.h"
 #include "scenario_world.h"
