@@ -4,7 +4,9 @@
 #                      debugging sections) and the commented sample limits file
 #   panel.cfg.sample   a panel window placing every gauge at its natural size
 #   README.txt         install, configure, troubleshoot: for people who only unpack the archive
-#   panelhost.exe      the preview tool, with scenarios/ (traffic worlds for the traffic map)
+#   panelhost.exe      the preview tool, with scenarios/ (traffic worlds for the traffic map),
+#                      fonts/ (the Liberation faces it draws with where the gauges' faces are
+#                      not installed, with their licence) and panelhost-manual.md
 #   previews/          a PNG of every gauge in its telling states (and animations, when
 #                      scripts/make-animations.sh is there)
 # Previews are listed per gauge family in gauges/*/previews.txt, one line each:
@@ -35,6 +37,13 @@ for module in "$dist"/Gauges/*.gau; do
 done
 cp "$root/gauges/engine/drelvarimon.ini" "$dist/Gauges/"
 cp "$host" "$dist/"
+# The fonts folder the build put beside the host: three Liberation faces and their licence.
+[ -f "$(dirname "$host")/fonts/LiberationSansNarrow-Regular.ttf" ] ||
+  { echo "the host's fonts folder is missing: run scripts/install-deps.sh and build" >&2; exit 1; }
+cp -r "$(dirname "$host")/fonts" "$dist/"
+sed 's/$/\r/' "$dist/fonts/LICENSE-Liberation.txt" >"$dist/fonts/LICENSE-Liberation.tmp" &&
+  mv "$dist/fonts/LICENSE-Liberation.tmp" "$dist/fonts/LICENSE-Liberation.txt"
+sed 's/$/\r/' "$root/host/README.md" >"$dist/panelhost-manual.md"
 cp "$root"/scenarios/*.json "$dist/scenarios/"
 # Plain text for Windows editors: CR LF line ends.
 sed "s/@VERSION@/$version/; s/\$/\r/" "$root/docs/release/README.txt" >"$dist/README.txt"
@@ -49,8 +58,9 @@ for list in "$root"/gauges/*/previews.txt; do
   while read -r module name actions; do
     case "$module" in ''|'#'*) continue ;; esac
     # shellcheck disable=SC2086
-    wine "$host" "$dist/Gauges/$module.gau" $actions --png "$dist/previews/$name.png" </dev/null \
-      || { echo "preview $name failed" >&2; exit 1; }
+    # What the host prints beyond "wrote FILE" (a message box, say) is shown.
+    wine "$host" "$dist/Gauges/$module.gau" $actions --png "$dist/previews/$name.png" </dev/null |
+      { grep -v '^wrote ' || true; } || { echo "preview $name failed" >&2; exit 1; }
     count=$((count + 1))
   done <"$list"
 done

@@ -10,37 +10,53 @@
 
 #include "gauge_records.h"
 #include "host_paths.h"
+#include "wide_text.h"
 
 namespace panelhost {
 
 const char* const Usage =
-    "usage: panelhost MODULE.gau [actions...]\n"
-    "Loads a gauge module, installs its gauge, runs the actions left to right, then kills the\n"
-    "gauge and unloads the module.\n"
-    "  --set ID=VALUE     set host variable ID (decimal or 0x hex) to VALUE (a number, nan,\n"
-    "                     inf or -inf)\n"
-    "  --cycles N         run N drawing cycles (version 800: event 10, then update, generate,\n"
-    "                     draw); N from 0 to 100000 per action, repeat --cycles for more\n"
-    "  --click X,Y[,F]    mouse event at gauge pixel X,Y with event flags F (default 0x20000000)\n"
-    "  --event CODE       call the version-800 event routine with CODE (5 set-up, 10 before a\n"
-    "                     drawing, 13 release)\n"
-    "  --png FILE         write the last drawing as PNG (one cycle first if nothing is drawn yet)\n"
+    "usage: panelhost GAUGE.gau [actions and settings...]\n"
+    "       panelhost validate [options] GAUGE.gau...   (panelhost validate --help)\n"
+    "\n"
+    "Shows a gauge the way the simulator's panel does: loads the gauge module, puts its gauge on\n"
+    "the panel, runs the actions from left to right, then takes the gauge off and unloads it.\n"
+    "\n"
+    "actions:\n"
+    "  --set ID=VALUE     give simulator variable ID (decimal or 0x hex) the value VALUE: a\n"
+    "                     number, or nan, inf, -inf for values a gauge must survive\n"
+    "  --cycles N         draw the gauge N times, as the simulator does once per frame\n"
+    "                     (0 to 100000; give --cycles again for more)\n"
+    "  --click X,Y[,F]    click the gauge at pixel X,Y (F: the mouse event, a left click\n"
+    "                     0x20000000 unless given)\n"
+    "  --event CODE       send the gauge a panel event and print its answer (5 panel loaded,\n"
+    "                     10 before a drawing, 13 panel closing; older gauges take no events)\n"
+    "  --png FILE         save the last drawing as a PNG picture (draws once if nothing is\n"
+    "                     drawn yet)\n"
+    "\n"
     "settings, wherever they stand:\n"
-    "  --gauge NAME       the gauge of a module with several (default: the first)\n"
+    "  --gauge NAME       which gauge of a module with several (the first unless given)\n"
     "  --size W,H         draw the gauge at W x H pixels, scaled smoothly as the simulator\n"
     "                     scales a gauge to its panel rectangle; --click X,Y and the pictures\n"
     "                     are then at that size\n"
-    "  --no-surface       leave surfaceDc 0 for version-800 surface pictures\n"
-    "  --parameter TEXT   version-800 parameter text (default empty)\n"
-    "  --log FILE         write the service-call log, one call per line, with every event\n"
-    "                     routine call and its result\n"
-    "  --scenario FILE    the traffic world (JSON scenario) the host lays out for the gauge\n"
-    "  --png-every N PREFIX  after every Nth drawing cycle write the drawing as a numbered\n"
-    "                     frame PREFIX0001.png, PREFIX0002.png ... (for animations)\n"
-    "  --fail ROUTINE:N   the module's Nth call of ROUTINE (GDI32, FindWindowA, fopen,\n"
-    "                     CreateFileA ...) fails; ROUTINE:N+ fails it from then on\n"
-    "exit status: 0 done, 1 bad command line, 2 not a loadable gauge module, 3 host errors,\n"
-    "4 a PNG or log file cannot be written, 5 bad scenario file\n";
+    "  --scenario FILE    the aircraft around the user's aircraft (a JSON scenario file, see\n"
+    "                     the manual), for the traffic map\n"
+    "  --png-every N PREFIX  save every Nth drawing as PREFIX0001.png, PREFIX0002.png ...\n"
+    "                     (frames of an animation; more digits when there are more frames)\n"
+    "  --log FILE         write what the gauge asked of the panel, one request a line, and\n"
+    "                     every file it opened (with the full path and whether it opened)\n"
+    "  --verbose          also print the files the gauge opened, such as its settings file\n"
+    "  --parameter TEXT   the parameter text of the gauge's line in panel.cfg (empty unless\n"
+    "                     given)\n"
+    "  --no-surface       give the gauge no drawing surface of its own (tests a gauge's\n"
+    "                     handling of a panel without one)\n"
+    "  --fail ROUTINE:N   make the gauge's Nth call of a Windows routine fail (CreatePen,\n"
+    "                     fopen, CreateFileA ...); ROUTINE:N+ from then on\n"
+    "\n"
+    "Every file written is named on a line of its own (wrote FILE). Files and folders to be\n"
+    "written are checked before the gauge is loaded.\n"
+    "exit status: 0 done, 1 bad command line, 2 not a gauge module, 3 the gauge misbehaved\n"
+    "(printed), 4 a picture or log cannot be written, 5 bad scenario file\n"
+    "The full manual is panelhost-manual.md beside panelhost.exe.\n";
 
 const char* const UsageHint = "panelhost --help lists the actions and settings\n";
 
@@ -116,19 +132,40 @@ std::vector<std::string> split(const std::string& text, char separator) {
 }  // namespace
 
 std::string unwritableReason(const std::string& path) {
-    const std::string windows = windowsPath(path);
-    std::FILE* existing = std::fopen(windows.c_str(), "rb");
+    const std::wstring windows = wideOf(windowsPath(path));
+    std::FILE* existing = _wfopen(windows.c_str(), L"rb");
     const bool existed = existing != nullptr;
     if (existing) std::fclose(existing);
     errno = 0;
-    std::FILE* probe = std::fopen(windows.c_str(), "ab");
+    std::FILE* probe = _wfopen(windows.c_str(), L"ab");
     if (!probe) {
         const int cause = errno;
         return cause != 0 ? std::strerror(cause) : "it cannot be opened for writing";
     }
     std::fclose(probe);
-    if (!existed) std::remove(windows.c_str());
+    if (!existed) _wremove(windows.c_str());
     return "";
+}
+
+uint32_t frameCount(const CommandLine& line) {
+    if (line.pngEvery == 0) return 0;
+    uint64_t cycles = 0;
+    for (const Action& action : line.actions)
+        if (action.kind == Action::Cycles) cycles += action.id;
+    return static_cast<uint32_t>(cycles / line.pngEvery);
+}
+
+int frameDigits(uint32_t frames) {
+    int digits = 1;
+    for (uint32_t rest = frames; rest >= 10; rest /= 10) ++digits;
+    return digits < 4 ? 4 : digits;
+}
+
+std::string frameFileName(const std::string& prefix, uint32_t number, int digits) {
+    std::string text = std::to_string(number);
+    if (static_cast<int>(text.size()) < digits)
+        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+    return prefix + text + ".png";
 }
 
 std::string modulePathForWindows(const std::string& path) {
@@ -158,6 +195,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         std::string text;
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            line.verbose = true;
         } else if (arg == "--no-surface") {
             line.surfaceEnabled = false;
         } else if (arg == "--parameter") {

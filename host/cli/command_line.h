@@ -39,6 +39,7 @@ struct CommandLine {
     std::string scenarioFile;          // --scenario: the traffic world the gauge sees
     uint32_t pngEvery = 0;       // --png-every N PREFIX: a numbered frame after every Nth cycle
     std::string pngFramePrefix;  //   frames are PREFIX0001.png, PREFIX0002.png, ...
+    bool verbose = false;        // --verbose: print the files the gauge opened
     bool help = false;
 };
 
@@ -50,6 +51,12 @@ constexpr int MaxDrawnSize = 4096;
 
 // The most cycles one --cycles action runs; more take several actions.
 constexpr uint32_t MaxCyclesPerAction = 100000;
+
+// The frames --png-every writes over the whole run, and the digits of their numbers: at least
+// four, and as many as the last frame needs, so that the files sort by name.
+uint32_t frameCount(const CommandLine& line);
+int frameDigits(uint32_t frames);
+std::string frameFileName(const std::string& prefix, uint32_t number, int digits);
 
 // Why `path` cannot be written ("" when it can), found by opening it for appending and
 // removing it again if it did not exist, so that a bad picture or log name stops the run

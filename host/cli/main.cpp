@@ -4,17 +4,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
-#include "hex_text.h"
-#include "host_paths.h"
 #include "panel.h"
 #include "panel_host.h"
+#include "run_report.h"
 #include "scenario_world.h"
 #include "validator.h"
+#include "wide_text.h"
 
 using namespace panelhost;
 
@@ -29,31 +28,14 @@ enum ExitCode {
     BadScenario = 5
 };
 
-// The service calls in order, each event routine call in its place before the calls it made:
-// "host:Event CODE -> RESULT".
-bool writeLog(const PanelHost& host, const std::string& path) {
-    std::ofstream out(windowsPath(path));
-    const std::vector<ServiceCall>& calls = host.calls();
-    const std::vector<EventCall>& events = host.eventCalls();
-    size_t nextEvent = 0;
-    for (size_t i = 0; i <= calls.size(); ++i) {
-        for (; nextEvent < events.size() && events[nextEvent].callsBefore == i; ++nextEvent)
-            out << "host:Event " << hex(events[nextEvent].code) << " -> "
-                << hex(events[nextEvent].result) << '\n';
-        if (i == calls.size()) break;
-        out << (calls[i].byHost ? "host:" : "") << calls[i].service;
-        for (uint32_t arg : calls[i].args) out << ' ' << hex(arg);
-        out << '\n';
-    }
-    out.flush();
-    return static_cast<bool>(out);
-}
-
-// Whether every picture and the log can be written, before the gauge is driven.
+// Whether every picture, the frames' folder and the log can be written, before the gauge is
+// driven: a bad name stops the run at once rather than after every drawing.
 bool outputsWritable(const CommandLine& line) {
     std::vector<std::string> files;
     for (const Action& action : line.actions)
         if (action.kind == Action::Png) files.push_back(action.file);
+    if (frameCount(line) > 0)
+        files.push_back(frameFileName(line.pngFramePrefix, 1, frameDigits(frameCount(line))));
     if (!line.logFile.empty()) files.push_back(line.logFile);
     for (const std::string& file : files) {
         const std::string reason = unwritableReason(file);
@@ -63,6 +45,11 @@ bool outputsWritable(const CommandLine& line) {
         }
     }
     return true;
+}
+
+void wrote(const std::string& file) {
+    std::printf("wrote %s\n", file.c_str());
+    std::fflush(stdout);
 }
 
 // --event needs the version-800 event routine; a version-610 gauge has none.
@@ -82,15 +69,19 @@ bool eventsAnswered(const CommandLine& line, PanelHost& host) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** wideArgv) {
+    // Arguments arrive as wide text and are UTF-8 from here on; so is what is printed.
+    std::vector<std::string> argv;
+    for (int i = 0; i < argc; ++i) argv.push_back(utf8Of(wideArgv[i]));
+    SetConsoleOutputCP(CP_UTF8);
     // The validator's sub-commands take their own arguments.
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "validate") return runValidateCommand({argv + 2, argv + argc});
-    if (command == "validate-one") return runValidateOneCommand({argv + 2, argv + argc});
+    if (command == "validate") return runValidateCommand({argv.begin() + 2, argv.end()});
+    if (command == "validate-one") return runValidateOneCommand({argv.begin() + 2, argv.end()});
 
     CommandLine line;
     std::string error;
-    if (!parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
+    if (!parseCommandLine(std::vector<std::string>(argv.begin() + 1, argv.end()), line, error)) {
         std::fprintf(stderr, "panelhost: %s\n%s", error.c_str(), UsageHint);
         return BadCommandLine;
     }
@@ -133,29 +124,38 @@ int main(int argc, char** argv) {
 
     int status = Success;
     uint32_t cyclesRun = 0;  // drawing cycles so far, for --png-every
-    int framesWritten = 0;
+    uint32_t framesWritten = 0;
+    const int digits = frameDigits(frameCount(line));
     for (const Action& action : line.actions) {
+        if (status == WriteFailed) break;  // a file that cannot be written ends the run
         switch (action.kind) {
             case Action::Set:
                 host.setVariable(action.id, action.value);
                 break;
             case Action::Cycles:
-                for (uint32_t i = 0; i < action.id; ++i) {
+                for (uint32_t i = 0; i < action.id && status != WriteFailed; ++i) {
                     panel.cycle();
                     if (line.pngEvery == 0 || ++cyclesRun % line.pngEvery != 0) continue;
-                    char number[16];
-                    std::snprintf(number, sizeof number, "%04d", ++framesWritten);
-                    const std::string frame = line.pngFramePrefix + number + ".png";
-                    if (!panel.writePng(frame)) {
-                        std::fprintf(stderr, "panelhost: cannot write %s\n", frame.c_str());
-                        status = WriteFailed;
+                    const std::string frame =
+                        frameFileName(line.pngFramePrefix, ++framesWritten, digits);
+                    errno = 0;
+                    if (panel.writePng(frame)) {
+                        wrote(frame);
+                        continue;
                     }
+                    std::fprintf(stderr, "panelhost: cannot write %s: %s; the run stops\n",
+                                 frame.c_str(), errno != 0 ? std::strerror(errno) : "write failed");
+                    status = WriteFailed;
                 }
                 break;
             case Action::Click: {
                 bool taken = false;
-                panel.click(action.x, action.y, action.id, taken);
-                if (!taken) std::printf("click %d,%d: no mouse area there\n", action.x, action.y);
+                const int index = panel.click(action.x, action.y, action.id, taken);
+                if (taken) break;
+                // Told in the gauge's own pixels, as its mouse areas are laid out.
+                const int gaugeX = index < 0 ? action.x : action.x * host.width() / panel.width();
+                const int gaugeY = index < 0 ? action.y : action.y * host.height() / panel.height();
+                std::printf("%s\n", missedClickText(host, gaugeX, gaugeY, action.id).c_str());
                 break;
             }
             case Action::Event:
@@ -165,12 +165,13 @@ int main(int argc, char** argv) {
             case Action::Png:
                 if (host.plotCount() == 0) panel.cycle();
                 errno = 0;
-                if (!panel.writePng(action.file)) {
-                    const char* reason = errno != 0 ? std::strerror(errno) : "nothing was drawn";
-                    std::fprintf(stderr, "panelhost: cannot write %s: %s\n", action.file.c_str(),
-                                 reason);
-                    status = WriteFailed;
+                if (panel.writePng(action.file)) {
+                    wrote(action.file);
+                    break;
                 }
+                std::fprintf(stderr, "panelhost: cannot write %s: %s\n", action.file.c_str(),
+                             errno != 0 ? std::strerror(errno) : "nothing was drawn");
+                status = WriteFailed;
                 break;
         }
     }
@@ -182,11 +183,18 @@ int main(int argc, char** argv) {
                     failure.callNumber);
     for (const MessageBoxCall& box : host.messageBoxes())
         std::printf("message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
+    if (line.verbose)
+        for (const FileOpenRecord& open : host.fileOpens())
+            std::printf("%s\n", fileOpenLine(open).c_str());
     errno = 0;
-    if (!line.logFile.empty() && !writeLog(host, line.logFile)) {
-        std::fprintf(stderr, "panelhost: cannot write %s: %s\n", line.logFile.c_str(),
-                     errno != 0 ? std::strerror(errno) : "the write failed");
-        status = WriteFailed;
+    if (!line.logFile.empty()) {
+        if (writeLog(host, line.logFile)) {
+            wrote(line.logFile);
+        } else {
+            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", line.logFile.c_str(),
+                         errno != 0 ? std::strerror(errno) : "the write failed");
+            status = WriteFailed;
+        }
     }
     for (const std::string& problem : host.errors())
         std::fprintf(stderr, "panelhost: host error: %s\n", problem.c_str());

@@ -12,7 +12,9 @@
 #include "hex_text.h"
 #include "host_paths.h"
 #include "panel_host.h"
+#include "system_message.h"
 #include "validator.h"
+#include "wide_text.h"
 
 namespace panelhost {
 namespace {
@@ -20,12 +22,24 @@ namespace {
 constexpr int BadCommandLine = 1;
 
 const char* const ValidateUsage =
-    "usage: panelhost validate [--cycles N] [--drawings N] [--churn N] [--seed N]\n"
-    "                          [--scenario FILE] [--no-hostile] MODULE.gau...\n"
-    "Soaks each module in a process of its own: N cycles (1000) of load, start, install,\n"
-    "drawings with clicks, kill, install again, kill, stop, unload; hostile host values;\n"
-    "traffic churn for a module that reads traffic. Exit status 0 when every module is\n"
-    "clean, 6 when anything was found.\n";
+    "usage: panelhost validate [options] GAUGE.gau...\n"
+    "Checks each gauge module for the faults that bring a simulator down over a long flight,\n"
+    "each module in a process of its own, so that a module that crashes or hangs is reported\n"
+    "and the next one still gets its turn. Each module is loaded, shown, drawn and clicked,\n"
+    "taken off and unloaded again and again; it is sent extreme simulator values; a traffic\n"
+    "gauge is run among aircraft that come and go. Found: leaked drawing objects, memory\n"
+    "growth, routines that unbalance the stack, writes past text buffers, results the panel\n"
+    "cannot use, threads, crashes and hangs.\n"
+    "options:\n"
+    "  --cycles N         load-to-unload rounds (default 1000)\n"
+    "  --drawings N       drawings in each round (default 100)\n"
+    "  --churn N          drawings among changing traffic, for a traffic gauge (default 100000)\n"
+    "  --seed N           the seed of the random clicks and traffic (the same seed, the same run)\n"
+    "  --scenario FILE    the traffic of the rounds (default: generated aircraft)\n"
+    "  --no-hostile       leave out the extreme simulator values\n"
+    "  --time-limit S     seconds a module may take in all before it is reported as hung and\n"
+    "                     stopped (default 3600)\n"
+    "exit status: 0 every module clean, 1 bad command line, 6 something was found\n";
 
 // The counts a validate-one process hands back on its last line.
 const char* const CountsPrefix = "@counts ";
@@ -33,6 +47,8 @@ const char* const CountsPrefix = "@counts ";
 struct Arguments {
     ValidatorOptions options;
     std::vector<std::string> modules;
+    int timeLimitSeconds = 3600;  // per module, in the validate command
+    bool help = false;
 };
 
 bool parseNumber(const std::string& text, long long low, long long high, long long& value) {
@@ -73,6 +89,11 @@ bool parseArguments(const std::vector<std::string>& arguments, Arguments& parsed
                 return false;
             }
             parsed.options.scenarioFile = arguments[++i];
+        } else if (argument == "--time-limit") {
+            if (!number(1, 7 * 24 * 3600, value)) return false;
+            parsed.timeLimitSeconds = static_cast<int>(value);
+        } else if (argument == "--help" || argument == "-h") {
+            parsed.help = true;
         } else if (argument == "--no-hostile") {
             parsed.options.hostileValues = false;
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -82,7 +103,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Arguments& parsed
             parsed.modules.push_back(argument);
         }
     }
-    if (parsed.modules.empty()) {
+    if (parsed.modules.empty() && !parsed.help) {
         error = "no module named";
         return false;
     }
@@ -98,8 +119,7 @@ void printLine(const std::string& line) {
 // process counts it.
 LONG WINAPI reportCrash(EXCEPTION_POINTERS* exception) {
     const EXCEPTION_RECORD* record = exception->ExceptionRecord;
-    std::printf("  [FAIL] crash: exception 0x%08lX at 0x%08lX\n",
-                static_cast<unsigned long>(record->ExceptionCode),
+    std::printf("  [FAIL] crash: %s at 0x%08lX\n", statusMessage(record->ExceptionCode).c_str(),
                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record->ExceptionAddress)));
     std::fflush(stdout);
     // Nothing of the module runs again: no library detach, no destructors.
@@ -111,6 +131,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 struct ChildResult {
     bool counted = false;
+    bool hung = false;  // still running at the time limit, and ended
     ValidationReport counts;
     DWORD exitCode = 0;
 };
@@ -127,12 +148,14 @@ bool parseCounts(const std::string& line, ValidationReport& report, bool& clean)
 }
 
 // Runs `panelhost validate-one` on one module, echoing its lines; false when it could not start.
+// A process still running at the time limit is ended and reported as hung.
 bool runChild(const std::string& module, const std::vector<std::string>& optionArguments,
-              ChildResult& result, bool& clean) {
-    char self[MAX_PATH * 2];
-    const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
-    if (length == 0 || length >= sizeof self) return false;
-    std::string commandLine = quoted(self) + " validate-one";
+              int timeLimitSeconds, ChildResult& result, bool& clean, DWORD& startError) {
+    wchar_t self[MAX_PATH * 2];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH * 2);
+    startError = GetLastError();
+    if (length == 0 || length >= MAX_PATH * 2) return false;
+    std::string commandLine = quoted(utf8Of(std::wstring(self, length))) + " validate-one";
     for (const std::string& argument : optionArguments) commandLine += " " + quoted(argument);
     commandLine += " " + quoted(module);
 
@@ -141,17 +164,17 @@ bool runChild(const std::string& module, const std::vector<std::string>& optionA
     HANDLE writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return false;
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process{};
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    const BOOL started = CreateProcessA(self, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
+    std::wstring line = wideOf(commandLine);
+    const BOOL started = CreateProcessW(self, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    startError = GetLastError();
     CloseHandle(writeEnd);
     if (!started) {
         CloseHandle(readEnd);
@@ -168,12 +191,21 @@ bool runChild(const std::string& module, const std::vector<std::string>& optionA
     };
     // The pipe is read while the process runs and drained once it has ended; its end of file
     // is not waited for, since a crashed process may leave the pipe open behind it.
+    const ULONGLONG deadline =
+        GetTickCount64() + 1000ull * static_cast<ULONGLONG>(timeLimitSeconds);
     for (bool ended = false;;) {
         DWORD available = 0;
         if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) break;
         if (available == 0) {
             if (ended) break;
             ended = WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0;
+            if (!ended && GetTickCount64() >= deadline) {
+                // Only the validating process of this module, which this command started.
+                TerminateProcess(process.hProcess, ValidationFindings);
+                WaitForSingleObject(process.hProcess, INFINITE);
+                result.hung = true;
+                ended = true;
+            }
             continue;
         }
         if (!ReadFile(readEnd, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) ||
@@ -220,8 +252,13 @@ int runValidateCommand(const std::vector<std::string>& arguments) {
     Arguments parsed;
     std::string error;
     if (!parseArguments(arguments, parsed, error)) {
-        std::fprintf(stderr, "panelhost validate: %s\n%s", error.c_str(), ValidateUsage);
+        std::fprintf(stderr, "panelhost validate: %s\n%s", error.c_str(),
+                     "panelhost validate --help lists the options\n");
         return BadCommandLine;
+    }
+    if (parsed.help) {
+        std::fputs(ValidateUsage, stdout);
+        return 0;
     }
     printLine("panelhost validate: seed " + hex(parsed.options.seed) + ", " +
               std::to_string(parsed.options.cycles) + " cycles of " +
@@ -232,8 +269,18 @@ int runValidateCommand(const std::vector<std::string>& arguments) {
     for (const std::string& module : parsed.modules) {
         ChildResult result;
         bool clean = false;
-        if (!runChild(module, options, result, clean)) {
-            printLine(fileName(module) + ": the validating process could not be started");
+        DWORD startError = 0;
+        if (!runChild(module, options, parsed.timeLimitSeconds, result, clean, startError)) {
+            printLine(fileName(module) + ": the validating process could not be started: " +
+                      systemMessage(startError));
+            ++modulesWithFindings;
+            continue;
+        }
+        if (result.hung) {
+            printLine("  [FAIL] hung: no result within the time limit of " +
+                      std::to_string(parsed.timeLimitSeconds) +
+                      " seconds; its validating process was ended");
+            printLine(fileName(module) + ": hung");
             ++modulesWithFindings;
             continue;
         }
@@ -242,8 +289,8 @@ int runValidateCommand(const std::vector<std::string>& arguments) {
             ValidationReport crashed;
             crashed.module = fileName(module);
             crashed.crashes = 1;
-            printLine("  [FAIL] crash: the validating process ended with status " +
-                      hex(static_cast<uint32_t>(result.exitCode)));
+            printLine("  [FAIL] crash: the validating process ended with " +
+                      statusMessage(static_cast<uint32_t>(result.exitCode)));
             printLine(crashed.summaryLine());
             ++modulesWithFindings;
             continue;
@@ -258,7 +305,7 @@ int runValidateCommand(const std::vector<std::string>& arguments) {
 int runValidateOneCommand(const std::vector<std::string>& arguments) {
     Arguments parsed;
     std::string error;
-    if (!parseArguments(arguments, parsed, error) || parsed.modules.size() != 1) {
+    if (!parseArguments(arguments, parsed, error) || parsed.modules.size() != 1 || parsed.help) {
         std::fprintf(stderr, "panelhost validate-one: %s\n%s",
                      error.empty() ? "exactly one module" : error.c_str(), ValidateUsage);
         return BadCommandLine;

@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <set>
 
 #include "host_state.h"
+#include "private_fonts.h"
+#include "wide_text.h"
 
 namespace panelhost {
 namespace {
@@ -81,14 +84,6 @@ GDI_CREATE(CreatePenIndirect, "pen", HPEN, (const LOGPEN* pen), (pen))
 GDI_CREATE(ExtCreatePen, "pen", HPEN,
            (DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count, const DWORD* pattern),
            (style, width, brush, count, pattern))
-GDI_CREATE(CreateFontA, "font", HFONT,
-           (int h, int w, int esc, int orient, int weight, DWORD italic, DWORD underline,
-            DWORD strike, DWORD charset, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-            DWORD pitch, LPCSTR face),
-           (h, w, esc, orient, weight, italic, underline, strike, charset, outPrecision,
-            clipPrecision, quality, pitch, face))
-GDI_CREATE(CreateFontIndirectA, "font", HFONT, (const LOGFONTA* font), (font))
-GDI_CREATE(CreateFontIndirectW, "font", HFONT, (const LOGFONTW* font), (font))
 GDI_CREATE(CreateCompatibleBitmap, "bitmap", HBITMAP, (HDC dc, int w, int h), (dc, w, h))
 GDI_CREATE(CreateBitmap, "bitmap", HBITMAP,
            (int w, int h, UINT planes, UINT bits, const void* data), (w, h, planes, bits, data))
@@ -119,6 +114,64 @@ GDI_CREATE(CreatePalette, "palette", HPALETTE, (const LOGPALETTE* palette), (pal
 GDI_CREATE(CreateHalftonePalette, "palette", HPALETTE, (HDC dc), (dc))
 
 #undef GDI_CREATE
+
+// Fonts: a face the gauges name that is not installed is made with its shipped stand-in
+// (private_fonts.h), as the host draws its own strings.
+std::string faceOf(const char* face, size_t limit) {
+    if (!face) return "";
+    return faceToDraw(std::string(face, strnlen(face, limit)));
+}
+
+template <typename MakeFont>
+HFONT madeFont(const char* routine, MakeFont make) {
+    Impl* s = activeImpl();
+    if (s) s->noteGdiCall(routine);
+    if (s && s->failsNow(routine)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    HFONT made = make();
+    if (s) s->noteCreated(routine, "font", made);
+    return made;
+}
+
+HFONT WINAPI hookCreateFontA(int h, int w, int esc, int orient, int weight, DWORD italic,
+                             DWORD underline, DWORD strike, DWORD charset, DWORD outPrecision,
+                             DWORD clipPrecision, DWORD quality, DWORD pitch, LPCSTR face) {
+    return madeFont("CreateFontA", [&] {
+        const std::string drawn = faceOf(face, LF_FACESIZE);
+        return ::CreateFontA(h, w, esc, orient, weight, italic, underline, strike, charset,
+                             outPrecision, clipPrecision, quality, pitch,
+                             face ? drawn.c_str() : nullptr);
+    });
+}
+
+HFONT WINAPI hookCreateFontIndirectA(const LOGFONTA* font) {
+    return madeFont("CreateFontIndirectA", [&] {
+        if (!font) return ::CreateFontIndirectA(font);
+        LOGFONTA drawn = *font;
+        const std::string face = faceOf(font->lfFaceName, LF_FACESIZE);
+        if (face.size() < LF_FACESIZE) {
+            std::memset(drawn.lfFaceName, 0, LF_FACESIZE);
+            face.copy(drawn.lfFaceName, face.size());
+        }
+        return ::CreateFontIndirectA(&drawn);
+    });
+}
+
+HFONT WINAPI hookCreateFontIndirectW(const LOGFONTW* font) {
+    return madeFont("CreateFontIndirectW", [&] {
+        if (!font) return ::CreateFontIndirectW(font);
+        LOGFONTW drawn = *font;
+        const std::wstring face = wideOf(faceToDraw(
+            utf8Of(std::wstring(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE)))));
+        if (face.size() < LF_FACESIZE) {
+            std::wmemset(drawn.lfFaceName, 0, LF_FACESIZE);
+            face.copy(drawn.lfFaceName, face.size());
+        }
+        return ::CreateFontIndirectW(&drawn);
+    });
+}
 
 // Like the others, but a failed call also leaves no picture address behind, as GDI does.
 HBITMAP WINAPI hookCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
@@ -390,20 +443,24 @@ void* realImport(Impl* s, const char* routine, const char* library) {
     return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(library), routine));
 }
 
-std::string fullPathOf(const std::string& path) {
-    char full[MAX_PATH * 2];
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length > 0 && length < sizeof full ? std::string(full, length) : path;
+// A narrow name as the module's code page reads it.
+std::wstring wideOfAnsi(const char* text) {
+    if (!text) return L"";
+    const int count = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (count <= 1) return L"";
+    std::wstring wide(static_cast<size_t>(count), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], count);
+    wide.resize(static_cast<size_t>(count) - 1);
+    return wide;
 }
 
-std::string utf8Of(const wchar_t* text) {
-    if (!text) return "";
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return "";
-    std::string converted(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, &converted[0], bytes, nullptr, nullptr);
-    converted.resize(static_cast<size_t>(bytes) - 1);
-    return converted;
+std::string utf8OrEmpty(const wchar_t* text) { return text ? utf8Of(text) : ""; }
+
+std::string fullPathOf(const wchar_t* path) {
+    if (!path) return "";
+    wchar_t full[MAX_PATH * 2];
+    const DWORD length = GetFullPathNameW(path, MAX_PATH * 2, full, nullptr);
+    return length > 0 && length < MAX_PATH * 2 ? utf8Of(std::wstring(full, length)) : utf8Of(path);
 }
 
 // An fopen mode that only reads fails as a missing file would; one that writes as a refused one.
@@ -432,6 +489,7 @@ void recordOpen(Impl* s, FileOpenRecord record, bool succeeded) {
     const DWORD lastError = GetLastError();
     const int savedErrno = moduleErrno();
     record.succeeded = succeeded;
+    record.callsBefore = s->calls.size();
     s->fileOpens.push_back(std::move(record));
     setModuleErrno(savedErrno);
     SetLastError(lastError);
@@ -447,8 +505,9 @@ using CreateFileWRoutine = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATT
 FILE* __cdecl hookFopen(const char* path, const char* mode) {
     Impl* s = activeImpl();
     const std::string modeText = textOrEmpty(mode);
-    const std::string pathText = textOrEmpty(path);
-    FileOpenRecord record{"fopen", pathText, fullPathOf(pathText), modeText, false};
+    const std::wstring wide = wideOfAnsi(path);
+    FileOpenRecord record{"fopen", utf8Of(wide), path ? fullPathOf(wide.c_str()) : "", modeText,
+                          false};
     if (s && s->failsNow("fopen")) {
         recordOpen(s, std::move(record), false);
         setModuleErrno(readsOnly(modeText) ? ENOENT : EACCES);
@@ -462,9 +521,9 @@ FILE* __cdecl hookFopen(const char* path, const char* mode) {
 
 FILE* __cdecl hookWfopen(const wchar_t* path, const wchar_t* mode) {
     Impl* s = activeImpl();
-    const std::string pathText = utf8Of(path);
-    const std::string modeText = utf8Of(mode);
-    FileOpenRecord record{"_wfopen", pathText, fullPathOf(pathText), modeText, false};
+    const std::string pathText = utf8OrEmpty(path);
+    const std::string modeText = utf8OrEmpty(mode);
+    FileOpenRecord record{"_wfopen", pathText, fullPathOf(path), modeText, false};
     if (s && s->failsNow("_wfopen")) {
         recordOpen(s, std::move(record), false);
         setModuleErrno(readsOnly(modeText) ? ENOENT : EACCES);
@@ -486,8 +545,8 @@ HANDLE WINAPI hookCreateFileA(LPCSTR path, DWORD access, DWORD share,
                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD attributes,
                               HANDLE templateFile) {
     Impl* s = activeImpl();
-    const std::string pathText = textOrEmpty(path);
-    FileOpenRecord record{"CreateFileA", pathText, fullPathOf(pathText),
+    const std::wstring wide = wideOfAnsi(path);
+    FileOpenRecord record{"CreateFileA", utf8Of(wide), path ? fullPathOf(wide.c_str()) : "",
                           accessAndDisposition(access, disposition), false};
     if (s && s->failsNow("CreateFileA")) {
         recordOpen(s, std::move(record), false);
@@ -504,8 +563,8 @@ HANDLE WINAPI hookCreateFileW(LPCWSTR path, DWORD access, DWORD share,
                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD attributes,
                               HANDLE templateFile) {
     Impl* s = activeImpl();
-    const std::string pathText = utf8Of(path);
-    FileOpenRecord record{"CreateFileW", pathText, fullPathOf(pathText),
+    const std::string pathText = utf8OrEmpty(path);
+    FileOpenRecord record{"CreateFileW", pathText, fullPathOf(path),
                           accessAndDisposition(access, disposition), false};
     if (s && s->failsNow("CreateFileW")) {
         recordOpen(s, std::move(record), false);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "host_state.h"
+#include "private_fonts.h"
 
 namespace panelhost {
 namespace {
@@ -83,6 +84,12 @@ void blit(Canvas& canvas, const Picture& picture, int x, int y, bool transparent
 // one that lets the drawing write into the module's text.
 constexpr UINT IgnoredTextFormat = DT_CALCRECT | DT_MODIFYSTRING;
 
+// The fixed-pitch face of the cells, or its shipped stand-in where it is not installed.
+const std::string& cellFace() {
+    static const std::string face = faceToDraw("Courier New");
+    return face;
+}
+
 void drawString(Canvas& canvas, const StringElement& string, const ElementState& state) {
     const RECT box{string.header.x, string.header.y, string.header.x + string.width,
                    string.header.y + string.height};
@@ -102,7 +109,7 @@ void drawString(Canvas& canvas, const StringElement& string, const ElementState&
     HFONT font = CreateFontA(string.height, cellWidth, 0, 0, static_cast<int>(string.fontWeight),
                              FALSE, FALSE, FALSE, static_cast<DWORD>(string.fontCharset),
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                             FIXED_PITCH | FF_MODERN, "Courier New");
+                             FIXED_PITCH | FF_MODERN, cellFace().c_str());
     HGDIOBJ previousFont = SelectObject(canvas.dc, font);
     SetBkMode(canvas.dc, TRANSPARENT);
     SetTextColor(canvas.dc, string.foreColor & 0x00FFFFFF);

@@ -5,6 +5,9 @@
 
 #include "host_paths.h"
 #include "host_state.h"
+#include "private_fonts.h"
+#include "system_message.h"
+#include "wide_text.h"
 
 namespace panelhost {
 namespace {
@@ -39,7 +42,7 @@ GaugeHeader800* header800(GaugeHeader* gauge) {
 }
 
 bool fileExists(const std::string& windowsPath) {
-    return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(wideOf(windowsPath).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // A module's gauge list is read up to its null end entry; a longer one has lost its end.
@@ -113,15 +116,17 @@ bool PanelHost::load(const std::string& path, std::string& error, const std::str
         error = path + ": no such file";
         return false;
     }
+    // The faces the gauges name, where they are not installed (a fresh Wine set-up).
+    loadPrivateFonts();
     useHostFloatingPoint();
     // No error dialogs from the loader: a bad file must come back as an error.
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryA(file.c_str());
+    HMODULE module = LoadLibraryW(wideOf(file).c_str());
     const DWORD loadError = GetLastError();
     SetErrorMode(previousMode);
     if (!module) {
-        error = path + ": cannot be loaded as a Windows library (error " +
-                std::to_string(loadError) + "); not a gauge module";
+        error = path + ": cannot be loaded as a Windows library: " + systemMessage(loadError) +
+                "; not a gauge module";
         return false;
     }
     // The modules keep one state per loaded module, and its import table can be patched once.

@@ -100,6 +100,7 @@ struct FileOpenRecord {
     std::string fullPath;  // resolved against the current folder
     std::string mode;      // fopen's mode; CreateFile: "GENERIC_READ OPEN_EXISTING" and the like
     bool succeeded = false;
+    size_t callsBefore = 0;  // service calls recorded before it, to show it in its place in a log
 };
 
 // What every gauge of a panel reads: the host variables and the traffic world. A host alone

@@ -1,5 +1,7 @@
 // PNG pictures of the last drawing, written with stb_image_write.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+// File names are UTF-8 and opened as wide names: a folder named in any script works.
+#define STBIW_WINDOWS_UTF8
 #include <stb_image_write.h>
 
 #include <vector>

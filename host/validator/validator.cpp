@@ -343,6 +343,7 @@ struct Run {
     std::map<Category, Tally> tallies;
     Scenario scenario;
     std::string phase;
+    bool loadFailed = false;  // the module did not load: reported once, not soaked
 
     Run(const ValidatorOptions& o, void (*p)(const std::string&))
         : options(o), progress(p), random(o.seed) {}
@@ -459,6 +460,7 @@ bool loadModule(Run& run, PanelHost& host, const std::string& path, StackGuard& 
     std::string error;
     if (!host.load(path, error)) {
         run.find(Category::Entry, error);
+        run.loadFailed = true;
         return false;
     }
     const int threadsAfter = threadCount();
@@ -818,6 +820,7 @@ ValidationReport validateModule(const std::string& modulePath, const ValidatorOp
     const int earlyCycle = std::min(10, options.cycles);
     for (int c = 1; c <= options.cycles; ++c) {
         soakCycle(run, modulePath, c, readsTraffic);
+        if (run.loadFailed) break;  // a file that does not load is reported once
         run.report.cycles = c;
         if (c == earlyCycle) run.report.privateBytesEarly = privateBytes();
         if (c == options.cycles) run.report.privateBytesLast = privateBytes();
@@ -826,7 +829,7 @@ ValidationReport validateModule(const std::string& modulePath, const ValidatorOp
     }
     const int64_t growth = run.report.privateBytesLast - run.report.privateBytesEarly;
     run.report.memoryGrew = growth > MemoryGrowthLimitBytes;
-    if (options.hostileValues) hostileSweep(run, modulePath);
+    if (options.hostileValues && !run.loadFailed) hostileSweep(run, modulePath);
     if (readsTraffic && options.churnDrawings > 0) trafficChurn(run, modulePath);
 
     ValidationReport& r = run.report;

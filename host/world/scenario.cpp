@@ -2,13 +2,16 @@
 // reported rather than silently ignored.
 #include "scenario.h"
 
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 
 #include "host_paths.h"
 #include "nlohmann/json.hpp"
+#include "wide_text.h"
 
 namespace panelhost {
 namespace {
@@ -424,14 +427,18 @@ bool parseScenario(const std::string& jsonText, const std::string& source, Scena
 }
 
 bool loadScenarioFile(const std::string& path, Scenario& scenario, std::string& error) {
-    std::ifstream in(windowsPath(path), std::ios::binary);
+    // A wide name, so that a folder named in any script works.
+    std::FILE* in = _wfopen(wideOf(windowsPath(path)).c_str(), L"rb");
     if (!in) {
-        error = path + ": cannot be read";
+        const int cause = errno;
+        error = path + ": cannot be read (" + std::strerror(cause) + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScenario(text.str(), path, scenario, error);
+    std::string text;
+    char chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, got);
+    std::fclose(in);
+    return parseScenario(text, path, scenario, error);
 }
 
 }  // namespace panelhost

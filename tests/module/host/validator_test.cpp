@@ -205,13 +205,73 @@ TEST(ValidateCommandTest, CrashEndsOnlyThatModulesProcessAndCountsAsACrash) {
     const std::string& output = run.output;
     const DWORD status = run.status;
     EXPECT_EQ(status, static_cast<DWORD>(ValidationFindings)) << output;
-    EXPECT_NE(output.find("[FAIL] crash: exception 0xC0000005"), std::string::npos) << output;
+    // The exception in the system's words, then its code.
+    const size_t crash = output.find("[FAIL] crash: ");
+    ASSERT_NE(crash, std::string::npos) << output;
+    const std::string crashLine = output.substr(crash, output.find('\n', crash) - crash);
+    EXPECT_NE(crashLine.find(" (0xC0000005) at 0x"), std::string::npos) << crashLine;
+    EXPECT_EQ(crashLine.find("crash: (0x"), std::string::npos) << "no words: " << crashLine;
+    EXPECT_NE(crashLine.find("access violation"), std::string::npos) << crashLine;
     EXPECT_NE(output.find("validator_crash.gau: 0 cycles, 0 leaked GDI objects, 0 stack faults, "
                           "0 buffer overruns, 0 hostile-value faults, 1 crashes"),
               std::string::npos)
         << output;
     EXPECT_NE(output.find("validator_clean.gau: 1 cycles, 0 leaked"), std::string::npos) << output;
     EXPECT_NE(output.find("1 of 2 modules clean"), std::string::npos) << output;
+}
+
+// A module that never returns from a drawing is ended at the time limit and reported as hung;
+// the next module still gets its turn.
+TEST(ValidateCommandTest, AModuleThatHangsIsReportedAsHungAndTheRunGoesOn) {
+    const ProgramRun run = runPanelHost(
+        "validate --cycles 1 --drawings 10 --churn 0 --time-limit 4 \"" +
+        fixtureModule("validator_hang") + "\" \"" + fixtureModule("validator_clean") + "\"");
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, static_cast<DWORD>(ValidationFindings)) << output;
+    EXPECT_NE(output.find("[FAIL] hung: no result within the time limit of 4 seconds"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("validator_hang.gau: hung"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[FAIL] crash"), std::string::npos) << output;
+    EXPECT_NE(output.find("validator_clean.gau: 1 cycles, 0 leaked"), std::string::npos) << output;
+    EXPECT_NE(output.find("1 of 2 modules clean"), std::string::npos) << output;
+}
+
+// A file that is no gauge module fails to load the first time; it is not tried a thousand times.
+TEST_F(ValidatorTest, AFileThatIsNoGaugeModuleIsReportedOnceAndNotSoaked) {
+    ValidatorOptions options = shortOptions();
+    options.cycles = 50;
+    const ValidationReport report = validate("not_a_gauge", options);
+    EXPECT_FALSE(report.clean());
+    EXPECT_EQ(report.cycles, 0);
+    ASSERT_EQ(report.findings.size(), 1u);
+    EXPECT_NE(report.findings.front().find("does not export Linkage"), std::string::npos)
+        << report.findings.front();
+    for (const CheckLine& check : report.checks)
+        EXPECT_EQ(check.passed, check.check != "library entry")
+            << check.check << ": " << check.detail;
+    EXPECT_NE(findCheck(report, "library entry")->detail.find("1 found"), std::string::npos)
+        << findCheck(report, "library entry")->detail;
+
+    const ProgramRun run =
+        runPanelHost("validate --cycles 50 --churn 0 \"" + fixtureModule("not_a_gauge") + "\"");
+    EXPECT_EQ(run.status, static_cast<DWORD>(ValidationFindings)) << run.output;
+    size_t mentions = 0;
+    for (size_t at = run.output.find("does not export"); at != std::string::npos;
+         at = run.output.find("does not export", at + 1))
+        ++mentions;
+    // The check line quotes the first finding, and the findings list it: that one finding.
+    EXPECT_LE(mentions, 2u) << run.output;
+    EXPECT_NE(run.output.find("not_a_gauge.gau: 0 cycles"), std::string::npos) << run.output;
+}
+
+TEST(ValidateCommandTest, HelpListsTheOptionsAndExitsWithZero) {
+    const ProgramRun run = runPanelHost("validate --help");
+    EXPECT_EQ(run.status, 0u) << run.output;
+    for (const char* option : {"--cycles", "--drawings", "--churn", "--seed", "--scenario",
+                               "--no-hostile", "--time-limit"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option << " in:\n" << run.output;
+    EXPECT_EQ(run.output.find("no module named"), std::string::npos) << run.output;
 }
 
 struct BadValidateLine {

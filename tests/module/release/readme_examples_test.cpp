@@ -126,7 +126,9 @@ TEST_P(ReadmeExampleTest, RunsAsWritten) {
     const ProgramRun run = runPanelHost(example.arguments, *folder);
     EXPECT_EQ(run.status, 0u) << run.output;
     for (const std::string& file : written) EXPECT_GT(fileSize(file), 0) << file << " not written";
-    EXPECT_EQ(run.output.find("no mouse area there"), std::string::npos) << run.output;
+    // A click that reaches no mouse routine is reported on a line of its own: "click X,Y: ...".
+    EXPECT_NE(run.output.rfind("click ", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find("\nclick "), std::string::npos) << run.output;
     for (const std::string& expected : example.expectedOutput)
         EXPECT_NE(run.output.find(expected), std::string::npos)
             << "expected \"" << expected << "\" in:\n"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host_paths.h"
+#include "wide_text.h"
 
 namespace moduletest {
 
@@ -18,8 +19,9 @@ struct ProgramRun {
 };
 
 // Runs `program` (a Unix or Windows path) with the argument text, quoted as on a command line,
-// in `folder` (this process's current folder when empty). What it prints goes through a file in
-// the temporary folder, never into `folder`, which may be the source tree.
+// in `folder` (this process's current folder when empty). Names and arguments are UTF-8 and
+// reach the program as wide text, as they would from a Windows shell. What it prints goes through a
+// file in the temporary folder, never into `folder`, which may be the source tree.
 inline ProgramRun runProgram(const std::string& program, const std::string& arguments,
                              const std::string& folder = "") {
     ProgramRun run;
@@ -33,17 +35,18 @@ inline ProgramRun runProgram(const std::string& program, const std::string& argu
                     &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (output == INVALID_HANDLE_VALUE) return run;
     const std::string executable = panelhost::windowsPath(program);
-    std::string commandLine = "\"" + executable + "\" " + arguments;
-    STARTUPINFOA startup{};
+    std::wstring commandLine = panelhost::wideOf("\"" + executable + "\" " + arguments);
+    const std::wstring wideFolder = panelhost::wideOf(folder);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = output;
     startup.hStdError = output;
     PROCESS_INFORMATION process{};
-    const BOOL started =
-        CreateProcessA(executable.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                       folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    const BOOL started = CreateProcessW(
+        panelhost::wideOf(executable).c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+        folder.empty() ? nullptr : wideFolder.c_str(), &startup, &process);
     CloseHandle(output);
     if (started) {
         WaitForSingleObject(process.hProcess, INFINITE);

@@ -1,0 +1,79 @@
+#include "run_report.h"
+
+#include <cstdio>
+
+#include "hex_text.h"
+#include "host_paths.h"
+#include "wide_text.h"
+
+namespace panelhost {
+namespace {
+
+constexpr int MaxMouseAreas = 1024;
+
+std::string rectangleText(const MouseArea& area) {
+    return "at " + std::to_string(area.left) + "," + std::to_string(area.top) + ", " +
+           std::to_string(area.width) + " x " + std::to_string(area.height);
+}
+
+bool holds(const MouseArea& area, int x, int y) {
+    return x >= area.left && y >= area.top && x < area.left + area.width &&
+           y < area.top + area.height;
+}
+
+}  // namespace
+
+std::string fileOpenLine(const FileOpenRecord& open) {
+    return "file: " + open.routine + " \"" + open.path + "\" " + open.mode + ", full path \"" +
+           open.fullPath + "\": " + (open.succeeded ? "opened" : "not opened");
+}
+
+bool writeLog(const PanelHost& host, const std::string& path) {
+    std::FILE* out = _wfopen(wideOf(windowsPath(path)).c_str(), L"wb");
+    if (!out) return false;
+    const std::vector<ServiceCall>& calls = host.calls();
+    const std::vector<EventCall>& events = host.eventCalls();
+    const std::vector<FileOpenRecord>& opens = host.fileOpens();
+    size_t nextEvent = 0;
+    size_t nextOpen = 0;
+    std::string text;
+    for (size_t i = 0; i <= calls.size(); ++i) {
+        // Before call i: the event calls and file opens that came first, in their own order.
+        for (; nextEvent < events.size() && events[nextEvent].callsBefore == i; ++nextEvent)
+            text += "host:Event " + hex(events[nextEvent].code) + " -> " +
+                    hex(events[nextEvent].result) + "\n";
+        for (; nextOpen < opens.size() && opens[nextOpen].callsBefore <= i; ++nextOpen)
+            text += fileOpenLine(opens[nextOpen]) + "\n";
+        if (i == calls.size()) break;
+        text += (calls[i].byHost ? "host:" : "") + calls[i].service;
+        for (uint32_t arg : calls[i].args) text += " " + hex(arg);
+        text += "\n";
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written;
+}
+
+std::string missedClickText(PanelHost& host, int x, int y, uint32_t flags) {
+    const std::string prefix = "click " + std::to_string(x) + "," + std::to_string(y) + ": ";
+    MouseArea* list = host.mouseList();
+    if (!list || !host.mouseAreasRegistered()) return prefix + "the gauge has no mouse areas";
+    const auto [width, height] = host.gaugeAreaExtent();
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return prefix + "outside the gauge's mouse area (" + std::to_string(width) + " x " +
+               std::to_string(height) + ")";
+    for (int i = 1; i < MaxMouseAreas && list[i].areaType != AreaEnd; ++i) {
+        const MouseArea& area = list[i];
+        if (area.areaType != AreaButton || !holds(area, x, y)) continue;
+        const std::string name =
+            "mouse area " + std::to_string(i) + " (" + rectangleText(area) + ")";
+        if (!area.onMouse) return prefix + name + " has no mouse routine: it takes no clicks";
+        return prefix + name + " takes the events " + hex(area.eventMask) + ", not " + hex(flags);
+    }
+    std::string name =
+        "the gauge-wide area (" + std::to_string(width) + " x " + std::to_string(height);
+    if (list[0].areaType == AreaGauge && list[0].tooltipId != 0)
+        name += ", tooltip " + std::to_string(list[0].tooltipId);
+    return prefix + name + ") takes no clicks";
+}
+
+}  // namespace panelhost

@@ -1,0 +1,26 @@
+// What panelhost.exe tells a panel builder about a run, beyond the drawing: the log file, the
+// files the gauge opened, and why a click reached no mouse routine.
+//   in:  the host after (or during) the run
+//   out: text lines; the log file (UTF-8, one line per request or file open, in order)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "panel_host.h"
+
+namespace panelhost {
+
+// "file: fopen "Gauges\drelvarimon.ini" rb, full path "C:\Sim\Gauges\drelvarimon.ini": opened"
+std::string fileOpenLine(const FileOpenRecord& open);
+
+// The requests in order, each event routine call before the requests it made
+// ("host:Event CODE -> RESULT") and each file open in its place. False when it cannot be written.
+bool writeLog(const PanelHost& host, const std::string& path);
+
+// Why a click at gauge pixel (x, y) with event `flags` reached no mouse routine, naming the area
+// under the point: "click 3,4: the gauge-wide area (85 x 21, tooltip 1) takes no clicks".
+std::string missedClickText(PanelHost& host, int x, int y, uint32_t flags);
+
+}  // namespace panelhost
