@@ -40,7 +40,9 @@ const char* const Usage =
     "  --fail ROUTINE:N   the module's Nth call of ROUTINE (GDI32, FindWindowA, fopen,\n"
     "                     CreateFileA ...) fails; ROUTINE:N+ fails it from then on\n"
     "exit status: 0 done, 1 bad command line, 2 not a loadable gauge module, 3 host errors,\n"
-    "4 a PNG or log file cannot be written, 5 bad scenario file\n";
+    "4 a PNG or log file cannot be written, 5 bad scenario file\n"
+    "panelhost panel PANEL.CFG ... draws a window of a panel file (panelhost panel --help);\n"
+    "panelhost validate ... validates modules or, with --panel, a panel window\n";
 
 const char* const UsageHint = "panelhost --help lists the actions and settings\n";
 

@@ -12,6 +12,7 @@
 #include "hex_text.h"
 #include "host_paths.h"
 #include "panel.h"
+#include "panel_command.h"
 #include "panel_host.h"
 #include "scenario_world.h"
 #include "validator.h"
@@ -85,8 +86,11 @@ bool eventsAnswered(const CommandLine& line, PanelHost& host) {
 int main(int argc, char** argv) {
     // The validator's sub-commands take their own arguments.
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "validate" && validatesPanel({argv + 2, argv + argc}))
+        return runPanelValidateCommand({argv + 2, argv + argc});
     if (command == "validate") return runValidateCommand({argv + 2, argv + argc});
     if (command == "validate-one") return runValidateOneCommand({argv + 2, argv + argc});
+    if (command == "panel") return runPanelCommand({argv + 2, argv + argc});
 
     CommandLine line;
     std::string error;

@@ -1,0 +1,567 @@
+// `panelhost panel`: one window of a panel file drawn as the simulator would show it, and the
+// list of a file's windows and gauge lines.
+#include "panel_command.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "hex_text.h"
+#include "host_paths.h"
+#include "panel.h"
+#include "panel_validation.h"
+#include "panel_window.h"
+#include "scenario_world.h"
+#include "validator.h"
+
+namespace panelhost {
+
+namespace {
+
+enum ExitCode {
+    Success = 0,
+    BadCommandLine = 1,
+    PanelUnreadable = 2,
+    HostErrors = 3,
+    WriteFailed = 4,
+    BadScenario = 5
+};
+
+const char* const PanelUsage =
+    "usage: panelhost panel PANEL.CFG [--window N|TITLE] [--gauges DIR] [--large] [actions...]\n"
+    "       panelhost panel PANEL.CFG --list [--gauges DIR] [--large]\n"
+    "Draws one window of a panel file (the first by default) with every gauge on its\n"
+    "background, runs the actions left to right (--set, --cycles, --click X,Y in window\n"
+    "units, --png, settings --png-every, --log, --fail, --scenario, --no-surface), or lists\n"
+    "every window and gauge line. Modules come from --gauges DIR, by default the Gauges\n"
+    "folder of the nearest folder above the panel file that has one; the host runs in that\n"
+    "folder's parent. --large takes the windows' file_1024 pictures.\n"
+    "exit status: 0 every gauge drawn, 7 some drawn as placeholders, 1 bad command line,\n"
+    "2 the panel file cannot be read or has no gauges folder, 3 host errors, 4 a PNG or log\n"
+    "file cannot be written, 5 bad scenario file\n";
+
+struct PanelArguments {
+    std::string panelFile;
+    std::string window;
+    std::string gaugesFolder;
+    bool largeScreen = false;
+    bool list = false;
+    CommandLine actions;
+};
+
+bool parsePanelArguments(const std::vector<std::string>& arguments, PanelArguments& parsed,
+                         std::string& error) {
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto operand = [&](std::string& out) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                error = argument + " needs a value";
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        if (argument == "--window") {
+            if (!operand(parsed.window)) return false;
+        } else if (argument == "--gauges") {
+            if (!operand(parsed.gaugesFolder)) return false;
+        } else if (argument == "--large") {
+            parsed.largeScreen = true;
+        } else if (argument == "--list") {
+            parsed.list = true;
+        } else if (argument == "--gauge" || argument == "--size" || argument == "--parameter" ||
+                   argument == "--event") {
+            error = argument +
+                    " is a single gauge's option; in a panel the file names the gauges, their "
+                    "rectangles and parameter texts";
+            return false;
+        } else if (argument.empty() || argument[0] != '-') {
+            if (!parsed.panelFile.empty()) {
+                error = "unexpected argument " + argument + " (one panel file only)";
+                return false;
+            }
+            parsed.panelFile = argument;
+        } else {
+            rest.push_back(argument);
+            // The operands of the single-gauge options stay with them.
+            const bool takesOne = argument == "--set" || argument == "--cycles" ||
+                                  argument == "--click" || argument == "--png" ||
+                                  argument == "--log" || argument == "--scenario" ||
+                                  argument == "--fail";
+            const int operands = argument == "--png-every" ? 2 : takesOne ? 1 : 0;
+            for (int k = 0; k < operands && i + 1 < arguments.size(); ++k)
+                rest.push_back(arguments[++i]);
+        }
+    }
+    if (parsed.panelFile.empty()) {
+        bool help = false;
+        for (const std::string& argument : rest)
+            help = help || argument == "--help" || argument == "-h";
+        if (help) {
+            parsed.actions.help = true;
+            return true;
+        }
+        error = "no panel file named";
+        return false;
+    }
+    rest.insert(rest.begin(), parsed.panelFile);
+    return parseCommandLine(rest, parsed.actions, error);
+}
+
+std::string fullPathOf(const std::string& path) {
+    if (path.empty()) return path;
+    std::string file = windowsPath(path);
+    char full[MAX_PATH * 4];
+    const DWORD length = GetFullPathNameA(file.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full, length) : file;
+}
+
+// Output and input files are named relative to the folder the user is in; the host then runs
+// in the simulator's folder.
+void resolveFiles(CommandLine& line) {
+    for (Action& action : line.actions)
+        if (action.kind == Action::Png) action.file = fullPathOf(action.file);
+    line.logFile = fullPathOf(line.logFile);
+    line.scenarioFile = fullPathOf(line.scenarioFile);
+    if (!line.pngFramePrefix.empty()) line.pngFramePrefix = fullPathOf(line.pngFramePrefix);
+}
+
+bool outputsWritable(const CommandLine& line) {
+    std::vector<std::string> files;
+    for (const Action& action : line.actions)
+        if (action.kind == Action::Png) files.push_back(action.file);
+    if (!line.logFile.empty()) files.push_back(line.logFile);
+    for (const std::string& file : files) {
+        const std::string reason = unwritableReason(file);
+        if (!reason.empty()) {
+            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", file.c_str(), reason.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every service call of every gauge in order, each line led by the gauge that made it.
+bool writePanelLog(const Panel& panel, const std::string& path) {
+    std::ofstream out(path);
+    for (const ServiceCall& call : panel.calls()) {
+        out << call.gauge << ' ' << (call.byHost ? "host:" : "") << call.service;
+        for (uint32_t arg : call.args) out << ' ' << hex(arg);
+        out << '\n';
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool writeWindowPng(const PanelWindow& window, const Panel& panel, const std::string& path) {
+    return writePngPicture(path, composeWindow(window, panel), window.width, window.height);
+}
+
+std::string rectangleText(const panelfile::GaugeLine& line) {
+    std::string text = std::to_string(line.xUnits) + "," + std::to_string(line.yUnits);
+    if (line.widthUnits) text += " width " + std::to_string(*line.widthUnits);
+    if (line.heightUnits) text += " height " + std::to_string(*line.heightUnits);
+    return text;
+}
+
+// --list: every window and gauge line; each gauge is loaded and installed on its own to tell
+// whether it loads and what its rectangle is.
+int listPanel(const PanelSource& source, bool largeScreen) {
+    std::printf("%s: %zu window%s, gauges from %s\n", source.panelPath.c_str(),
+                source.file.windows.size(), source.file.windows.size() == 1 ? "" : "s",
+                source.gaugesFolder.c_str());
+    int placeholders = 0;
+    for (const panelfile::Window& section : source.file.windows) {
+        PanelWindow window;
+        std::string error;
+        openWindow(source, std::to_string(section.number), largeScreen, window, error);
+        for (const std::string& problem : window.messages) std::printf("%s\n", problem.c_str());
+        const std::string& picture = panelfile::pictureFile(section, largeScreen);
+        std::string size =
+            window.width > 0 ? std::to_string(window.width) + " x " + std::to_string(window.height)
+                             : std::string("the extent of its gauges");
+        std::printf("window %02d \"%s\": %s, picture %s\n", section.number, section.title.c_str(),
+                    size.c_str(), picture.empty() ? "none" : picture.c_str());
+        for (const panelfile::GaugeLine& line : section.gauges) {
+            Panel panel;
+            std::string reason;
+            const std::string file = moduleFile(source, line);
+            std::string state;
+            std::string rectangle = rectangleText(line);
+            if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+                state = "does not load: no such module file " + file;
+            } else if (!panel.add(GaugeLine{file, line.gaugeName, line.xUnits, line.yUnits, 0, 0},
+                                  reason)) {
+                state = "does not load: " + reason;
+            } else {
+                panel.gauge(0).setParameterText(line.parameter);
+                panel.install();
+                const panelfile::GaugeRectangle rect = panelfile::gaugeRectangle(
+                    line, panelfile::GaugeSize{panel.gauge(0).width(), panel.gauge(0).height()});
+                rectangle = std::to_string(rect.xUnits) + "," + std::to_string(rect.yUnits) + " " +
+                            std::to_string(rect.widthUnits) + " x " +
+                            std::to_string(rect.heightUnits);
+                state = "loads";
+            }
+            if (state != "loads") ++placeholders;
+            std::printf("  %s %s at %s, parameter \"%s\": %s\n", line.key.c_str(),
+                        gaugeLabel(line).c_str(), rectangle.c_str(), line.parameter.c_str(),
+                        state.c_str());
+        }
+    }
+    return placeholders > 0 ? SomePlaceholders : Success;
+}
+
+}  // namespace
+
+int runPanelCommand(const std::vector<std::string>& arguments) {
+    PanelArguments parsed;
+    std::string error;
+    if (!parsePanelArguments(arguments, parsed, error)) {
+        std::fprintf(stderr, "panelhost panel: %s\n%s", error.c_str(),
+                     "panelhost panel --help lists the options\n");
+        return BadCommandLine;
+    }
+    CommandLine& line = parsed.actions;
+    if (line.help) {
+        std::fputs(PanelUsage, stdout);
+        return Success;
+    }
+    resolveFiles(line);
+
+    PanelSource source;
+    if (!readPanelSource(parsed.panelFile, parsed.gaugesFolder, source, error)) {
+        std::fprintf(stderr, "panelhost: %s\n", error.c_str());
+        return PanelUnreadable;
+    }
+    for (const std::string& problem : source.messages)
+        std::fprintf(stderr, "%s\n", problem.c_str());
+
+    char previousFolder[MAX_PATH * 4] = {};
+    GetCurrentDirectoryA(sizeof previousFolder, previousFolder);
+    // The host runs where the simulator runs its gauges, so that files they name relative to
+    // it are the ones a pilot's gauges would read and write.
+    if (!SetCurrentDirectoryA(source.simulatorFolder.c_str())) {
+        std::fprintf(stderr, "panelhost: cannot enter the simulator's folder %s\n",
+                     source.simulatorFolder.c_str());
+        return PanelUnreadable;
+    }
+    if (parsed.list) {
+        const int status = listPanel(source, parsed.largeScreen);
+        SetCurrentDirectoryA(previousFolder);
+        return status;
+    }
+
+    PanelWindow window;
+    if (!openWindow(source, parsed.window, parsed.largeScreen, window, error)) {
+        std::fprintf(stderr, "panelhost: %s\n", error.c_str());
+        return BadCommandLine;
+    }
+    for (const std::string& problem : window.messages)
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    if (!outputsWritable(line)) return WriteFailed;
+
+    Panel panel;
+    if (!line.scenarioFile.empty()) {
+        std::unique_ptr<ScenarioWorld> world = ScenarioWorld::fromFile(line.scenarioFile, error);
+        if (!world) {
+            std::fprintf(stderr, "panelhost: %s\n", error.c_str());
+            return BadScenario;
+        }
+        panel.setTrafficWorld(std::move(world));
+    }
+    addGauges(window, panel);
+    for (const Placeholder& placeholder : window.placeholders) {
+        const panelfile::GaugeLine& gauge = window.window->gauges[placeholder.line];
+        std::fprintf(stderr, "%s\n",
+                     panelfile::formatDiagnostic(
+                         source.panelPath,
+                         panelfile::Diagnostic{
+                             gauge.line, gauge.key + " " + gaugeLabel(gauge) +
+                                             " is drawn as a placeholder: " + placeholder.reason})
+                         .c_str());
+    }
+    for (size_t i = 0; i < panel.size(); ++i) {
+        PanelHost& host = panel.gauge(i);
+        host.setSurfaceEnabled(line.surfaceEnabled);
+        for (const FaultRequest& fault : line.faults) {
+            if (!host.failCall(fault.routine, fault.nth,
+                               fault.fromThenOn ? FailMode::FromThenOn : FailMode::Once)) {
+                std::fprintf(stderr, "panelhost: --fail %s: the host cannot fail that routine\n",
+                             fault.routine.c_str());
+                return BadCommandLine;
+            }
+        }
+    }
+    panel.install();
+    placeGauges(window, panel);
+
+    int status = Success;
+    uint32_t cyclesRun = 0;
+    int framesWritten = 0;
+    bool drawn = false;
+    for (const Action& action : line.actions) {
+        switch (action.kind) {
+            case Action::Set:
+                panel.setVariable(action.id, action.value);
+                break;
+            case Action::Cycles:
+                for (uint32_t i = 0; i < action.id; ++i) {
+                    panel.cycle();
+                    drawn = true;
+                    if (line.pngEvery == 0 || ++cyclesRun % line.pngEvery != 0) continue;
+                    char number[16];
+                    std::snprintf(number, sizeof number, "%04d", ++framesWritten);
+                    const std::string frame = line.pngFramePrefix + number + ".png";
+                    if (!writeWindowPng(window, panel, frame)) {
+                        std::fprintf(stderr, "panelhost: cannot write %s\n", frame.c_str());
+                        status = WriteFailed;
+                    }
+                }
+                break;
+            case Action::Click: {
+                bool taken = false;
+                panel.click(action.x, action.y, action.id, taken);
+                if (!taken) std::printf("click %d,%d: no mouse area there\n", action.x, action.y);
+                break;
+            }
+            case Action::Event:  // refused when the arguments are read
+                break;
+            case Action::Png:
+                if (!drawn) panel.cycle();
+                drawn = true;
+                errno = 0;
+                if (!writeWindowPng(window, panel, action.file)) {
+                    std::fprintf(stderr, "panelhost: cannot write %s: %s\n", action.file.c_str(),
+                                 errno != 0 ? std::strerror(errno) : "the write failed");
+                    status = WriteFailed;
+                }
+                break;
+        }
+    }
+    panel.kill();
+    panel.unload();
+
+    bool hostErrors = false;
+    for (size_t i = 0; i < panel.size(); ++i) {
+        const PanelHost& host = panel.gauge(i);
+        const std::string label = host.gaugeLabel();
+        for (const InjectedFailure& failure : host.injectedFailures())
+            std::printf("%s: failed on purpose: %s, call %d\n", label.c_str(),
+                        failure.routine.c_str(), failure.callNumber);
+        for (const MessageBoxCall& box : host.messageBoxes())
+            std::printf("%s: message box \"%s\": %s\n", label.c_str(), box.caption.c_str(),
+                        box.text.c_str());
+        for (const std::string& problem : host.errors())
+            std::fprintf(stderr, "panelhost: %s: host error: %s\n", label.c_str(), problem.c_str());
+        hostErrors = hostErrors || !host.errors().empty();
+    }
+    errno = 0;
+    if (!line.logFile.empty() && !writePanelLog(panel, line.logFile)) {
+        std::fprintf(stderr, "panelhost: cannot write %s: %s\n", line.logFile.c_str(),
+                     errno != 0 ? std::strerror(errno) : "the write failed");
+        status = WriteFailed;
+    }
+    SetCurrentDirectoryA(previousFolder);
+    if (status == Success && hostErrors) status = HostErrors;
+    if (status == Success && !window.placeholders.empty()) status = SomePlaceholders;
+    return status;
+}
+
+namespace {
+
+const char* const PanelValidateUsage =
+    "usage: panelhost validate --panel PANEL.CFG [--window N|TITLE] [--gauges DIR] [--large]\n"
+    "                          [--rounds N] [validate options...]\n"
+    "Validates every module the window uses, each in a process of its own (the options of\n"
+    "panelhost validate apply), then the window's gauges together in this process: N rounds\n"
+    "(50) of the whole window loaded, drawn --drawings times (100) with clicks, killed and\n"
+    "unloaded; hostile values sent to every gauge at once; a churning traffic world under\n"
+    "all of them (--churn drawings, 2000 by default). Each finding is charged to its gauge.\n"
+    "Exit status 0 when everything is clean, 6 when anything was found, 1 bad command line,\n"
+    "2 the panel file cannot be read.\n";
+
+void printFlushed(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// A crash in the together soak is charged to the gauge whose routine was running.
+LONG WINAPI reportPanelCrash(EXCEPTION_POINTERS* exception) {
+    const PanelHost* running = PanelHost::active();
+    std::printf("  [FAIL] %s: crash: exception 0x%08lX in the together soak\n",
+                running ? running->gaugeLabel().c_str() : "the panel",
+                static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode));
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), ValidationFindings);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+std::string findingsText(const GaugeFindings& gauge) {
+    std::string text;
+    auto add = [&](int count, const char* what) {
+        if (count == 0) return;
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+    };
+    add(gauge.leakedGdiObjects, "leaked GDI objects");
+    add(gauge.gdiMisuses, "GDI misuses");
+    add(gauge.bufferOverruns, "buffer overruns");
+    add(gauge.threadsStarted, "thread starts");
+    add(gauge.hostileValueFaults, "host errors with hostile values");
+    add(gauge.otherHostErrors, "other host errors");
+    return text;
+}
+
+}  // namespace
+
+bool validatesPanel(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments)
+        if (argument == "--panel") return true;
+    return false;
+}
+
+int runPanelValidateCommand(const std::vector<std::string>& arguments) {
+    std::string panelFile, windowName, gaugesFolder;
+    bool largeScreen = false;
+    PanelValidationOptions together;
+    std::vector<std::string> moduleOptions;
+    std::string error;
+    for (size_t i = 0; i < arguments.size() && error.empty(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool hasOperand = i + 1 < arguments.size() && !arguments[i + 1].empty();
+        if (argument == "--panel" || argument == "--window" || argument == "--gauges") {
+            if (!hasOperand) {
+                error = argument + " needs a value";
+                break;
+            }
+            (argument == "--panel"    ? panelFile
+             : argument == "--window" ? windowName
+                                      : gaugesFolder) = arguments[++i];
+        } else if (argument == "--large") {
+            largeScreen = true;
+        } else if (argument == "--rounds" || argument == "--drawings" || argument == "--churn" ||
+                   argument == "--seed") {
+            char* end = nullptr;
+            const long long value =
+                hasOperand ? std::strtoll(arguments[i + 1].c_str(), &end, 0) : -1;
+            if (!hasOperand || *end != '\0' || value < 0 || value > 0xFFFFFFFFll ||
+                (argument != "--seed" && argument != "--churn" && value < 1) ||
+                (argument != "--seed" && value > 100000000)) {
+                error = argument + " needs a whole number";
+                break;
+            }
+            if (argument == "--rounds") together.rounds = static_cast<int>(value);
+            if (argument == "--drawings") together.drawingsPerRound = static_cast<int>(value);
+            if (argument == "--churn") {
+                together.churnDrawings = static_cast<int>(value);
+            }
+            if (argument == "--seed") together.seed = static_cast<uint32_t>(value);
+            if (argument != "--rounds") {
+                moduleOptions.push_back(argument);
+                moduleOptions.push_back(arguments[i + 1]);
+            }
+            ++i;
+        } else if (argument == "--no-hostile") {
+            together.hostileValues = false;
+            moduleOptions.push_back(argument);
+        } else if (argument == "--cycles" || argument == "--scenario") {
+            // Options of the module validation alone.
+            moduleOptions.push_back(argument);
+            if (hasOperand) moduleOptions.push_back(arguments[++i]);
+        } else {
+            error = "unexpected argument " + argument + " with --panel";
+        }
+    }
+    if (error.empty() && panelFile.empty()) error = "--panel needs a value";
+    if (!error.empty()) {
+        std::fprintf(stderr, "panelhost validate: %s\n%s", error.c_str(), PanelValidateUsage);
+        return BadCommandLine;
+    }
+
+    PanelSource source;
+    if (!readPanelSource(panelFile, gaugesFolder, source, error)) {
+        std::fprintf(stderr, "panelhost: %s\n", error.c_str());
+        return PanelUnreadable;
+    }
+    for (const std::string& problem : source.messages) printFlushed(problem);
+    PanelWindow window;
+    if (!openWindow(source, windowName, largeScreen, window, error)) {
+        std::fprintf(stderr, "panelhost: %s\n", error.c_str());
+        return BadCommandLine;
+    }
+    for (const std::string& problem : window.messages) printFlushed(problem);
+    if (!SetCurrentDirectoryA(source.simulatorFolder.c_str())) {
+        std::fprintf(stderr, "panelhost: cannot enter the simulator's folder %s\n",
+                     source.simulatorFolder.c_str());
+        return PanelUnreadable;
+    }
+
+    // Every module file of the window, once, in the order of its first line.
+    std::vector<std::string> modules;
+    std::set<std::string> seen;
+    for (const panelfile::GaugeLine& line : window.window->gauges) {
+        const std::string file = moduleFile(source, line);
+        if (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            seen.insert(moduleIdentity(file)).second)
+            modules.push_back(file);
+    }
+    printFlushed("panelhost validate --panel: window " + std::to_string(window.window->number) +
+                 " of " + source.panelPath + ": " + std::to_string(window.window->gauges.size()) +
+                 " gauge lines, " + std::to_string(modules.size()) + " modules");
+    bool clean = true;
+    if (!modules.empty()) {
+        std::vector<std::string> moduleArguments = moduleOptions;
+        moduleArguments.insert(moduleArguments.end(), modules.begin(), modules.end());
+        clean = runValidateCommand(moduleArguments) == 0;
+    }
+
+    printFlushed("panelhost validate --panel: the window's gauges together: " +
+                 std::to_string(together.rounds) + " rounds of " +
+                 std::to_string(together.drawingsPerRound) + " drawings, " +
+                 std::to_string(together.churnDrawings) + " churn drawings");
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(&reportPanelCrash);
+    const PanelValidationReport report = validatePanelWindow(window, together, &printFlushed);
+
+    // Lines that cannot be shown are findings of the panel file.
+    PanelWindow shown = window;
+    {
+        Panel panel;
+        addGauges(shown, panel);
+    }
+    for (const Placeholder& placeholder : shown.placeholders) {
+        const panelfile::GaugeLine& gauge = window.window->gauges[placeholder.line];
+        printFlushed("  [FAIL] " + gauge.key + " " + gaugeLabel(gauge) +
+                     ": cannot be shown: " + placeholder.reason);
+        clean = false;
+    }
+    for (const GaugeFindings& gauge : report.gauges) {
+        if (gauge.clean()) {
+            printFlushed("  [ok]   " + gauge.label + ": nothing found");
+            continue;
+        }
+        clean = false;
+        printFlushed("  [FAIL] " + gauge.label + ": " + findingsText(gauge));
+        for (const std::string& finding : gauge.findings) printFlushed("    " + finding);
+    }
+    printFlushed(std::string("  [") + (report.memoryGrew ? "FAIL] " : "ok]   ") +
+                 "memory: private bytes " + std::to_string(report.privateBytesEarly) +
+                 " after round " + std::to_string(std::min(5, together.rounds)) + ", " +
+                 std::to_string(report.privateBytesLast) + " at the end");
+    clean = clean && report.clean();
+    printFlushed(std::string("panelhost validate --panel: ") +
+                 (clean ? "clean" : "findings, see [FAIL] above"));
+    return clean ? 0 : ValidationFindings;
+}
+
+}  // namespace panelhost
