@@ -26,6 +26,8 @@ namespace {
 
 using namespace moduletest;
 
+const std::string Scenario = std::string(SCENARIO_DIR) + "/lively-airport.json";
+
 struct Picture {
     int width = 0;
     int height = 0;
@@ -348,6 +350,55 @@ TEST_F(PanelCommandTest, FindsTheGaugesFolderNamedOrAboveThePanel) {
     run = runPanelHost("panel \"" + lone.pathOf("panel.cfg") + "\" --png x.png", lone.path());
     EXPECT_EQ(run.status, 2u) << run.output;
     EXPECT_TRUE(contains(run.output, "--gauges DIR")) << run.output;
+}
+
+// The host runs in the simulator's folder (the traffic map writes its dump file to
+// .\modules there), while the files of the command line are the caller's; --large takes the
+// file_1024 picture.
+TEST_F(PanelCommandTest, RunsInTheSimulatorsFolderWithTheCallersFiles) {
+    ASSERT_TRUE(sim_.makeFolder("modules"));
+    ASSERT_TRUE(
+        writePanel("[Window00]\nfile=small.bmp\nfile_1024=large.bmp\n"
+                   "gauge00=vistrak!vis_trak,0,0\n"));
+    ASSERT_TRUE(sim_.write("Aircraft\\Panel\\small.bmp",
+                           bmpFile(std::vector<uint32_t>(30 * 40, 0x102030u), 30, 40, 24)));
+    ASSERT_TRUE(sim_.write("Aircraft\\Panel\\large.bmp",
+                           bmpFile(backgroundPixels(300, 400), 300, 400, 24)));
+    TemporaryFolder caller(TemporaryFolder::Aside, "panel-caller");
+    ASSERT_TRUE(caller.makeFolder("modules"));
+    const ProgramRun run =
+        runPanelHost("panel \"" + sim_.pathOf(PanelFile) + "\" --large --scenario \"" + Scenario +
+                         "\" --cycles 1 --png map.png --log calls.txt",
+                     caller.path());
+    ASSERT_EQ(run.status, 0u) << run.output;
+    EXPECT_TRUE(caller.exists("map.png"));
+    EXPECT_TRUE(caller.exists("calls.txt"));
+    EXPECT_FALSE(sim_.exists("map.png"));
+    EXPECT_TRUE(sim_.exists("modules\\AI.ck0"));
+    EXPECT_FALSE(caller.exists("modules\\AI.ck0"));
+    std::string log;
+    ASSERT_TRUE(caller.read("calls.txt", log));
+    EXPECT_TRUE(contains(log, "vistrak!vis_trak ")) << log.substr(0, 200);
+    const Picture window = readPng(caller, "map.png");
+    ASSERT_EQ(window.error, "");
+    EXPECT_EQ(window.width, 300);  // the large picture's size
+    EXPECT_EQ(window.height, 400);
+    EXPECT_EQ(window.at(299, 399), backgroundPixel(299, 399));
+}
+
+// A click at window units reaches the gauge under it at its own pixels.
+TEST_F(PanelCommandTest, ClicksAtWindowUnitsReachTheGaugeThere) {
+    ASSERT_TRUE(
+        writePanel("[Window00]\nsize_mm=700,400\ngauge00=kelsard!kelsard,0,0\n"
+                   "gauge01=varimon!VARIMON,290,10\n"));
+    const ProgramRun run = panel("--cycles 1 --click 360,145 --cycles 1 --png page.png");
+    ASSERT_EQ(run.status, 0u) << run.output;
+    const Picture window = readPng(sim_, "page.png");
+    const Picture engine = alone("varimon", "--cycles 1 --click 70,135 --cycles 1");
+    const Picture firstPage = alone("varimon", "--cycles 2");
+    EXPECT_TRUE(drawnAt(window, engine, 290, 10, engine.width, engine.height));
+    EXPECT_FALSE(drawnAt(window, firstPage, 290, 10, engine.width, engine.height))
+        << "the click changed nothing";
 }
 
 // validate --panel: the modules one by one, then the window's gauges together, each finding
