@@ -263,8 +263,6 @@ int runPanelCommand(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "panelhost: %s\n", error.c_str());
         return BadCommandLine;
     }
-    for (const std::string& problem : window.messages)
-        std::fprintf(stderr, "%s\n", problem.c_str());
     if (!outputsWritable(line)) return WriteFailed;
 
     Panel panel;
@@ -301,6 +299,8 @@ int runPanelCommand(const std::vector<std::string>& arguments) {
     }
     panel.install();
     placeGauges(window, panel);
+    for (const std::string& problem : window.messages)
+        std::fprintf(stderr, "%s\n", problem.c_str());
 
     int status = Success;
     uint32_t cyclesRun = 0;

@@ -76,6 +76,21 @@ std::string message(const PanelSource& source, int line, const std::string& text
     return panelfile::formatDiagnostic(source.panelPath, panelfile::Diagnostic{line, text});
 }
 
+// Cuts a size to MaxWindowPixels on a side; a message for the line when it had to.
+void boundSize(PanelWindow& window, int line, const std::string& what, int& width, int& height) {
+    if (width <= MaxWindowPixels && height <= MaxWindowPixels) return;
+    const int boundWidth = std::min(width, MaxWindowPixels);
+    const int boundHeight = std::min(height, MaxWindowPixels);
+    window.messages.push_back(
+        message(*window.source, line,
+                what + " of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " units is larger than the host draws (" + std::to_string(MaxWindowPixels) +
+                    " a side); it is drawn at " + std::to_string(boundWidth) + " x " +
+                    std::to_string(boundHeight)));
+    width = boundWidth;
+    height = boundHeight;
+}
+
 }  // namespace
 
 bool readPanelSource(const std::string& panelPath, const std::string& gaugesFolder,
@@ -183,6 +198,8 @@ bool openWindow(const PanelSource& source, const std::string& numberOrTitle, boo
     if (size.size) {
         window.width = size.size->widthUnits;
         window.height = size.size->heightUnits;
+        boundSize(window, section.sizeMmLine > 0 ? section.sizeMmLine : section.line, "a window",
+                  window.width, window.height);
     } else {
         window.messages.push_back(message(
             source, section.line, size.problem + "; the window takes the extent of its gauges"));
@@ -229,8 +246,9 @@ void placeGauges(PanelWindow& window, Panel& panel) {
         if (window.panelIndex[i] < 0) continue;
         const size_t index = static_cast<size_t>(window.panelIndex[i]);
         const PanelHost& host = panel.gauge(index);
-        const panelfile::GaugeRectangle rect =
+        panelfile::GaugeRectangle rect =
             panelfile::gaugeRectangle(lines[i], panelfile::GaugeSize{host.width(), host.height()});
+        boundSize(window, lines[i].line, "a gauge rectangle", rect.widthUnits, rect.heightUnits);
         panel.place(index, rect.xUnits, rect.yUnits, std::max(rect.widthUnits, 1),
                     std::max(rect.heightUnits, 1));
         right = std::max(right, rect.xUnits + rect.widthUnits);
@@ -244,12 +262,15 @@ void placeGauges(PanelWindow& window, Panel& panel) {
         placeholder.y = rect.yUnits;
         placeholder.width = std::max(rect.widthUnits, 1);
         placeholder.height = std::max(rect.heightUnits, 1);
+        boundSize(window, lines[placeholder.line].line, "a gauge rectangle", placeholder.width,
+                  placeholder.height);
         right = std::max(right, placeholder.x + placeholder.width);
         bottom = std::max(bottom, placeholder.y + placeholder.height);
     }
     if (window.width <= 0 || window.height <= 0) {
         window.width = std::max(right, 1);
         window.height = std::max(bottom, 1);
+        boundSize(window, window.window->line, "a window", window.width, window.height);
     }
     if (window.background.size() != static_cast<size_t>(window.width) * window.height) {
         const uint32_t colour = window.window->backgroundColor.value_or(0u);

@@ -26,6 +26,10 @@ namespace panelhost {
 
 // A placeholder's size in window units when neither the line nor the gauge gives one.
 constexpr int PlaceholderSizeUnits = 100;
+// The largest window picture, and the largest gauge rectangle, on a side (window units = pixels):
+// a window or rectangle beyond it is cut to it, with a message, so that no file can make the host
+// ask for more memory than a picture of that size takes.
+constexpr int MaxWindowPixels = 4096;
 
 struct PanelSource {
     std::string panelPath;        // the panel file, full Windows path
@@ -75,6 +79,7 @@ void addGauges(PanelWindow& window, Panel& panel);
 
 // After panel.install(): puts each gauge in its rectangle (its own size known now) and each
 // placeholder in its own; a window without size_mm or picture takes the extent of its gauges.
+// Rectangles and windows beyond MaxWindowPixels are cut, with a message in `messages`.
 void placeGauges(PanelWindow& window, Panel& panel);
 
 // The window's picture: background, the gauges in panel order, then the placeholders.

@@ -352,6 +352,27 @@ TEST_F(PanelCommandTest, FindsTheGaugesFolderNamedOrAboveThePanel) {
     EXPECT_TRUE(contains(run.output, "--gauges DIR")) << run.output;
 }
 
+// No line can make the host draw a picture larger than 4096 a side.
+TEST_F(PanelCommandTest, WindowsAndRectanglesBeyondTheLargestPictureAreBounded) {
+    ASSERT_TRUE(
+        writePanel("[Window00]\nsize_mm=5000,100\n"
+                   "gauge00=kelsard!kelsard,0,0,900000,50\n"
+                   "gauge01=missing!Dial,0,50,100,900000\n"));
+    const ProgramRun run = panel("--png big.png");
+    EXPECT_EQ(run.status, 7u) << run.output;
+    const std::string file = sim_.pathOf(PanelFile);
+    for (const std::string& expected :
+         {file + ": line 2: a window of 5000 x 100 units is larger than the host draws (4096 a "
+                 "side); it is drawn at 4096 x 100",
+          file + ": line 3: a gauge rectangle of 900000 x 50 units",
+          file + ": line 4: a gauge rectangle of 100 x 900000 units"})
+        EXPECT_TRUE(contains(run.output, expected)) << expected << "\nin\n" << run.output;
+    const Picture window = readPng(sim_, "big.png");
+    ASSERT_EQ(window.error, "");
+    EXPECT_EQ(window.width, 4096);
+    EXPECT_EQ(window.height, 100);
+}
+
 // The host runs in the simulator's folder (the traffic map writes its dump file to
 // .\modules there), while the files of the command line are the caller's; --large takes the
 // file_1024 picture.
