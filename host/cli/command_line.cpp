@@ -16,6 +16,7 @@ namespace panelhost {
 
 const char* const Usage =
     "usage: panelhost GAUGE.gau [actions and settings...]\n"
+    "       panelhost panel PANEL.CFG [options]         (panelhost panel --help)\n"
     "       panelhost validate [options] GAUGE.gau...   (panelhost validate --help)\n"
     "\n"
     "Shows a gauge the way the simulator's panel does: loads the gauge module, puts its gauge on\n"
@@ -56,6 +57,8 @@ const char* const Usage =
     "written are checked before the gauge is loaded.\n"
     "exit status: 0 done, 1 bad command line, 2 not a gauge module, 3 the gauge misbehaved\n"
     "(printed), 4 a picture or log cannot be written, 5 bad scenario file\n"
+    "panelhost panel PANEL.CFG ... draws a window of a panel file (panelhost panel --help);\n"
+    "panelhost validate ... validates gauges or, with --panel, a panel window\n"
     "The full manual is panelhost-manual.md beside panelhost.exe.\n";
 
 const char* const UsageHint = "panelhost --help lists the actions and settings\n";

@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "panel.h"
+#include "panel_command.h"
 #include "panel_host.h"
 #include "run_report.h"
 #include "scenario_world.h"
@@ -76,8 +77,11 @@ int wmain(int argc, wchar_t** wideArgv) {
     SetConsoleOutputCP(CP_UTF8);
     // The validator's sub-commands take their own arguments.
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "validate" && validatesPanel({argv.begin() + 2, argv.end()}))
+        return runPanelValidateCommand({argv.begin() + 2, argv.end()});
     if (command == "validate") return runValidateCommand({argv.begin() + 2, argv.end()});
     if (command == "validate-one") return runValidateOneCommand({argv.begin() + 2, argv.end()});
+    if (command == "panel") return runPanelCommand({argv.begin() + 2, argv.end()});
 
     CommandLine line;
     std::string error;

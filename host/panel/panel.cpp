@@ -78,6 +78,14 @@ GaugeLine Panel::rectangle(size_t index) const {
     return rect;
 }
 
+void Panel::place(size_t index, int x, int y, int width, int height) {
+    GaugeLine& line = gauges_[index].line;
+    line.x = x;
+    line.y = y;
+    line.width = std::max(width, 0);
+    line.height = std::max(height, 0);
+}
+
 void Panel::install() {
     for (Entry& entry : gauges_) entry.host->installGauge();
 }
@@ -133,10 +141,15 @@ int Panel::height() const {
 }
 
 std::vector<uint32_t> Panel::compose() const {
-    const int panelWidth = width();
-    const int panelHeight = height();
-    std::vector<uint32_t> picture(
-        static_cast<size_t>(std::max(panelWidth, 0)) * std::max(panelHeight, 0), 0u);
+    const int panelWidth = std::max(width(), 0);
+    const int panelHeight = std::max(height(), 0);
+    return compose(panelWidth, panelHeight,
+                   std::vector<uint32_t>(static_cast<size_t>(panelWidth) * panelHeight, 0u));
+}
+
+std::vector<uint32_t> Panel::compose(int panelWidth, int panelHeight,
+                                     std::vector<uint32_t> picture) const {
+    picture.resize(static_cast<size_t>(std::max(panelWidth, 0)) * std::max(panelHeight, 0), 0u);
     for (size_t i = 0; i < gauges_.size(); ++i) {
         const PanelHost& host = *gauges_[i].host;
         const GaugeLine rect = rectangle(i);

@@ -53,6 +53,9 @@ public:
     // The gauge's rectangle in panel pixels: its own size where the line gives none (known
     // once the gauge is installed).
     GaugeLine rectangle(size_t index) const;
+    // Moves a gauge to another rectangle (panel pixels; 0 for the gauge's own width or height),
+    // for rectangles that follow the gauge's own size, known once it is installed.
+    void place(size_t index, int x, int y, int width, int height);
 
     // The simulator state every gauge reads. Set the world before add().
     void setVariable(uint32_t id, double value) { shared_->variables[id] = value; }
@@ -76,6 +79,9 @@ public:
     int width() const;  // the right and bottom edges of the rightmost and lowest rectangles
     int height() const;
     std::vector<uint32_t> compose() const;
+    // The drawing laid over `background` (width * height pixels, 0x00RRGGBB), the picture of a
+    // window of that size; what lies outside it is cut off.
+    std::vector<uint32_t> compose(int width, int height, std::vector<uint32_t> background) const;
     bool writePng(const std::string& path) const;
 
     // Every service call of every gauge, in order; each names the gauge that made it.

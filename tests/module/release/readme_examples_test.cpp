@@ -157,7 +157,8 @@ TEST(ReadmeExamplesTest, EveryPanelhostCommandIsInTheRunnableForm) {
                 line.rfind("panelhost ", 0) == 0 || line.rfind("panelhost.exe ", 0) == 0;
             const bool commandLike = startsLikeOne && (line.find(".gau") != std::string::npos ||
                                                        line.find(" --") != std::string::npos);
-            const bool synopsis = line.find("MODULE") != std::string::npos;
+            const bool synopsis = line.find("MODULE") != std::string::npos ||
+                                  line.find("PANEL.CFG") != std::string::npos;
             EXPECT_FALSE(commandLike && !synopsis)
                 << document << ":" << i + 1 << ": write examples as \"" << ExamplePrefix
                 << "...\": " << line;
