@@ -9,6 +9,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -193,7 +194,10 @@ TEST_F(PanelCommandTest, DrawsTheWindowOnItsPictureWithEachGaugeAsDrawnAlone) {
     const std::string settings = "--set 354=2 --set 61=150 --cycles 1";
     const ProgramRun run = panel(settings + " --png window.png");
     ASSERT_EQ(run.status, 0u) << run.output;
-    EXPECT_EQ(run.output, "");
+    // Nothing but the file written: no message, no report of a gauge.
+    EXPECT_EQ(run.output.rfind("wrote ", 0), 0u) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("window.png\n"), std::string::npos) << run.output;
 
     const Picture window = readPng(sim_, "window.png");
     ASSERT_EQ(window.error, "");

@@ -22,23 +22,35 @@ inline bool fileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Removes a folder and everything below it; a missing folder is no error.
-inline void removeFolder(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+// Removes a folder and everything below it; a missing folder is no error. Names below it are
+// read as wide text, so that files a test made with names in any script go too (a leftover
+// would otherwise meet a later test whose process has the same number).
+inline void removeFolderWide(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string full = folder + "\\" + name;
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring full = folder + L"\\" + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeFolder(full);
+                removeFolderWide(full);
             else
-                DeleteFileA(full.c_str());
-        } while (FindNextFileA(search, &found));
+                DeleteFileW(full.c_str());
+        } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+// The folder's path comes from the narrow Windows routines, so it is in the ANSI code page.
+inline void removeFolder(const std::string& folder) {
+    const int count = MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, nullptr, 0);
+    if (count <= 1) return;
+    std::wstring wide(static_cast<size_t>(count), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, &wide[0], count);
+    wide.resize(static_cast<size_t>(count - 1));
+    removeFolderWide(wide);
 }
 
 // A fresh, empty folder below the temporary folder, made anew when it is there already; it
@@ -62,6 +74,7 @@ public:
         static int made = 0;
         path_ = tempFile(name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
                          std::to_string(++made));
+        removeFolder(path_);  // a leftover of an earlier run whose process had this number
         CreateDirectoryA(path_.c_str(), nullptr);
         if (current_) {
             char previous[MAX_PATH] = {};
