@@ -370,6 +370,7 @@ bool benchComposition(const std::string& moduleDir, const std::string& scenarioF
                 return sum;
             };
             for (int i = 0; i < 10; ++i) timePanel(), timeAlone();
+            composeSamples.clear();  // the warm-up's do not count
             std::vector<double> panelSamples, aloneSamples;
             for (int i = 0; i < runs; ++i) {
                 if (i % 2 == 0) {
