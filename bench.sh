@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Benchmark of the nine gauge modules: the size of each module's code and data, then what each
 # costs in the panel host under Wine (one drawing cycle; the traffic map's event 10 by number of
-# aircraft and beside a replay of the calls its drawing makes). Builds what is missing first,
-# prints figures and exits 0; the last two lines state the traffic map's 620/62 ratio and its
-# overhead ratio. The method is described in docs/benchmark.md.
+# aircraft and beside a replay of the calls its drawing makes; the sample aircraft's main window
+# beside its gauges alone). Builds what is missing first, prints figures and exits 0; the last
+# three lines state the traffic map's 620/62 ratio and overhead ratio and the sample window's
+# composition ratio. The method is described in docs/benchmark.md.
 #
 #   ./bench.sh [--quick]      (--quick: a tenth of the runs, for a first look)
 #

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the animated previews into DIST_DIR/previews/: the traffic map in the lively-airport
 # scenario (the title scrolling, the aircraft moving, one of them selected) and the engine
-# gauge paging through its seven instruments. The panel host writes the frames (--png-every);
+# gauge paging through its seven instruments; and the sample aircraft's main window at the lively
+# airport, when the panel host has the panel command. The panel host writes the frames (--png-every);
 # ImageMagick's convert assembles them into GIFs that keep only what changes between frames.
 #
 #   scripts/make-animations.sh DIST_DIR
@@ -69,3 +70,12 @@ for y in 103 135; do pages+=" --click 257,$y --cycles 1"; done
 animate varimon-paging 1 100 "$modules/varimon.gau" $engines $exhaust_normal $pages \
   --click 257,167 --cycles 1 $exhaust_hot --cycles 1 $exhaust_normal --cycles 1 \
   --click 257,199 --cycles 1
+
+# The sample aircraft's main window (dist's SampleAircraft, its gauges from dist's Gauges) at the
+# lively airport: the traffic map's keys and map at window pixels, the map being at 25,40 there.
+range_to_20nm="--click 33,380 --click 33,380 --click 33,380 --click 33,380"
+# shellcheck disable=SC2086
+animate sample-aircraft-airport 2 8 panel "$dist/SampleAircraft/Panel/panel.cfg" \
+  --scenario "$root/scenarios/lively-airport.json" --set 354=2 --set 10=0 --set 73=1000 \
+  --set 65=-1310 --set 61=250 --set 156=14000 $range_to_20nm --cycles 130 --click 75,111 \
+  --cycles 40

@@ -7,8 +7,12 @@
 #   panelhost.exe      the preview tool, with scenarios/ (traffic worlds for the traffic map),
 #                      fonts/ (the Liberation faces it draws with where the gauges' faces are
 #                      not installed, with their licence) and panelhost-manual.md
-#   previews/          a PNG of every gauge in its telling states (and animations, when
-#                      scripts/make-animations.sh is there)
+#   SampleAircraft/    a sample aircraft's Panel folder: panel.cfg placing all nine gauges in two
+#                      windows, and their background pictures (drawn by tools/picgen). dist/ is
+#                      laid out as a simulator's folder, Gauges/ beside the aircraft, so that
+#                      `panelhost panel` finds the modules above the panel's folder
+#   previews/          a PNG of every gauge in its telling states, the sample aircraft's windows
+#                      (and animations, when scripts/make-animations.sh is there)
 # Previews are listed per gauge family in gauges/*/previews.txt, one line each:
 # MODULE PREVIEW-NAME HOST-ACTIONS... The version comes from the VERSION file at the root.
 # BUILD_DIR (default build/) and DIST_DIR (default dist/) choose other folders.
@@ -18,6 +22,7 @@ source "$root/scripts/wine-env.sh"
 build="${BUILD_DIR:-$root/build}"
 dist="${DIST_DIR:-$root/dist}"
 modules="$build/cross/release-modules"
+pictures="${PICTURE_DIR:-$build/native/pictures}"
 host="$build/cross/host/panelhost.exe"
 version=$(tr -d ' \r\n' <"$root/VERSION")
 project=$(sed -nE 's/^project\(([A-Za-z0-9_-]+).*/\1/p' "$root/CMakeLists.txt" | head -n 1)
@@ -48,6 +53,13 @@ cp "$root"/scenarios/*.json "$dist/scenarios/"
 # Plain text for Windows editors: CR LF line ends.
 sed "s/@VERSION@/$version/; s/\$/\r/" "$root/docs/release/README.txt" >"$dist/README.txt"
 sed 's/$/\r/' "$root/docs/release/panel.cfg.sample" >"$dist/panel.cfg.sample"
+panel="$dist/SampleAircraft/Panel"
+mkdir -p "$panel"
+sed 's/$/\r/' "$root/docs/release/SampleAircraft/panel.cfg" >"$panel/panel.cfg"
+for picture in main_panel.bmp engine_panel.bmp; do
+  cp "$pictures/SampleAircraft/$picture" "$panel/" ||
+    { echo "no $picture in $pictures/SampleAircraft: build the native side first" >&2; exit 1; }
+done
 
 start_wine
 trap stop_wine EXIT
@@ -64,6 +76,22 @@ for list in "$root"/gauges/*/previews.txt; do
     count=$((count + 1))
   done <"$list"
 done
+# The sample aircraft's two windows, drawn by the panel host from its panel.cfg: the main panel
+# at the lively airport (markers, readouts and traffic in flight-like states) and the engine
+# window with four propeller engines.
+readouts="--set 354=2 --set 10=0 --set 73=1000 --set 2=243200 --set 65=-1310 --set 61=250
+  --set 156=14000"
+engines="--set 267=4 --set 154=16384 --set 135=10000 --set 152=27551 --set 146=480
+  --set 170=9800 --set 189=16384 --set 205=10100 --set 224=16384 --set 240=9900 --set 259=16384"
+# shellcheck disable=SC2086
+wine "$host" panel "$panel/panel.cfg" --scenario "$root/scenarios/lively-airport.json" \
+  $readouts --cycles 130 --png "$dist/previews/sample-aircraft.png" </dev/null ||
+  { echo "preview sample-aircraft failed" >&2; exit 1; }
+# shellcheck disable=SC2086
+wine "$host" panel "$panel/panel.cfg" --window 1 $engines --cycles 1 \
+  --png "$dist/previews/sample-aircraft-engines.png" </dev/null ||
+  { echo "preview sample-aircraft-engines failed" >&2; exit 1; }
+count=$((count + 2))
 if [ -f "$root/scripts/make-animations.sh" ]; then
   bash "$root/scripts/make-animations.sh" "$dist"
 fi

@@ -98,6 +98,7 @@ int wmain(int argc, wchar_t** wideArgv) {
 
     // A panel of one gauge, at its own size unless --size gives another.
     Panel panel;
+    panel.setKeepCalls(false);  // the log is the gauge's own, kept by its host
     if (!line.scenarioFile.empty()) {
         std::unique_ptr<ScenarioWorld> world = ScenarioWorld::fromFile(line.scenarioFile, error);
         if (!world) {

@@ -285,6 +285,8 @@ int runPanelCommand(const std::vector<std::string>& arguments) {
         }
         panel.setTrafficWorld(std::move(world));
     }
+    // The panel-wide call list grows with every call: kept only for the log that prints it.
+    panel.setKeepCalls(!line.logFile.empty());
     addGauges(window, panel);
     for (const Placeholder& placeholder : window.placeholders) {
         const panelfile::GaugeLine& gauge = window.window->gauges[placeholder.line];
@@ -354,8 +356,8 @@ int runPanelCommand(const std::vector<std::string>& arguments) {
                 const GaugeLine rect = panel.rectangle(static_cast<size_t>(index));
                 const int gaugeX = (action.x - rect.x) * host.width() / std::max(1, rect.width);
                 const int gaugeY = (action.y - rect.y) * host.height() / std::max(1, rect.height);
-                std::printf("%s: %s\n", host.gaugeLabel().c_str(),
-                            missedClickText(host, gaugeX, gaugeY, action.id).c_str());
+                std::printf("%s (%s)\n", missedClickText(host, gaugeX, gaugeY, action.id).c_str(),
+                            host.gaugeLabel().c_str());
                 break;
             }
             case Action::Event:  // refused when the arguments are read

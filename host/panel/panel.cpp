@@ -95,6 +95,11 @@ void Panel::cycle(uint32_t phase) {
     for (Entry& entry : gauges_) entry.host->cycle(phase);
 }
 
+void Panel::clearCalls() {
+    shared_->calls.clear();
+    for (Entry& entry : gauges_) entry.host->clearCalls();
+}
+
 void Panel::kill() {
     for (Entry& entry : gauges_) entry.host->killGauge();
 }
@@ -141,38 +146,69 @@ int Panel::height() const {
 }
 
 std::vector<uint32_t> Panel::compose() const {
-    const int panelWidth = std::max(width(), 0);
-    const int panelHeight = std::max(height(), 0);
-    return compose(panelWidth, panelHeight,
-                   std::vector<uint32_t>(static_cast<size_t>(panelWidth) * panelHeight, 0u));
+    PanelPicture picture;
+    compose(picture);
+    return std::move(picture.pixels);
 }
 
 std::vector<uint32_t> Panel::compose(int panelWidth, int panelHeight,
                                      std::vector<uint32_t> picture) const {
-    picture.resize(static_cast<size_t>(std::max(panelWidth, 0)) * std::max(panelHeight, 0), 0u);
-    for (size_t i = 0; i < gauges_.size(); ++i) {
+    panelWidth = std::max(panelWidth, 0);
+    panelHeight = std::max(panelHeight, 0);
+    picture.resize(static_cast<size_t>(panelWidth) * panelHeight, 0u);
+    std::vector<GaugeLine> layout;
+    for (size_t i = 0; i < gauges_.size(); ++i) layout.push_back(rectangle(i));
+    drawGauges(layout, picture, panelWidth, panelHeight);
+    return picture;
+}
+
+void Panel::compose(PanelPicture& picture) const {
+    const int panelWidth = std::max(width(), 0);
+    const int panelHeight = std::max(height(), 0);
+    std::vector<GaugeLine> layout;
+    for (size_t i = 0; i < gauges_.size(); ++i) layout.push_back(rectangle(i));
+    const auto sameRectangle = [](const GaugeLine& a, const GaugeLine& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    const size_t pixelCount = static_cast<size_t>(panelWidth) * panelHeight;
+    if (picture.pixels.size() != pixelCount || picture.layout.size() != layout.size() ||
+        !std::equal(layout.begin(), layout.end(), picture.layout.begin(), sameRectangle)) {
+        // Where no gauge stands nothing changes between cycles: filled once per layout.
+        picture.pixels.assign(pixelCount, 0u);
+        picture.layout = layout;
+    }
+    drawGauges(layout, picture.pixels, panelWidth, panelHeight);
+}
+
+// Every gauge's last drawing, scaled to its rectangle, over `pixels` in panel order; what lies
+// outside the picture is cut off.
+void Panel::drawGauges(const std::vector<GaugeLine>& layout, std::vector<uint32_t>& pixels,
+                       int panelWidth, int panelHeight) const {
+    std::vector<uint32_t> scaled;
+    for (size_t i = 0; i < gauges_.size() && i < layout.size(); ++i) {
         const PanelHost& host = *gauges_[i].host;
-        const GaugeLine rect = rectangle(i);
+        const GaugeLine& rect = layout[i];
         if (host.width() <= 0 || host.height() <= 0 || rect.width <= 0 || rect.height <= 0)
             continue;
-        std::vector<uint32_t> own(static_cast<size_t>(host.width()) * host.height());
-        for (int y = 0; y < host.height(); ++y)
-            for (int x = 0; x < host.width(); ++x)
-                own[static_cast<size_t>(y) * host.width() + x] = host.pixel(x, y);
-        const std::vector<uint32_t> shown =
-            scalePicture(own, host.width(), host.height(), rect.width, rect.height);
-        for (int y = 0; y < rect.height; ++y) {
-            const int panelY = rect.y + y;
-            if (panelY < 0 || panelY >= panelHeight) continue;
-            for (int x = 0; x < rect.width; ++x) {
-                const int panelX = rect.x + x;
-                if (panelX < 0 || panelX >= panelWidth) continue;
-                picture[static_cast<size_t>(panelY) * panelWidth + panelX] =
-                    shown[static_cast<size_t>(y) * rect.width + x];
-            }
+        const size_t ownSize = static_cast<size_t>(host.width()) * host.height();
+        // Before its first drawing a gauge shows black.
+        const std::vector<uint32_t> blank(host.drawing().size() < ownSize ? ownSize : 0, 0u);
+        const std::vector<uint32_t>& own = blank.empty() ? host.drawing() : blank;
+        const uint32_t* shown = own.data();
+        if (rect.width != host.width() || rect.height != host.height()) {
+            scaled = scalePicture(own, host.width(), host.height(), rect.width, rect.height);
+            shown = scaled.data();
+        }
+        // Rows and columns of the rectangle inside the panel, copied row by row.
+        const int x0 = std::max(0, -rect.x), x1 = std::min(rect.width, panelWidth - rect.x);
+        const int y0 = std::max(0, -rect.y), y1 = std::min(rect.height, panelHeight - rect.y);
+        if (x0 >= x1) continue;
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* from = shown + static_cast<size_t>(y) * rect.width;
+            std::copy(from + x0, from + x1,
+                      pixels.begin() + static_cast<size_t>(rect.y + y) * panelWidth + rect.x + x0);
         }
     }
-    return picture;
 }
 
 bool Panel::writePng(const std::string& path) const {

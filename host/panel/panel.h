@@ -35,6 +35,12 @@ struct RefusedLine {
     std::string reason;
 };
 
+// A panel's drawing kept between drawing cycles (Panel::compose).
+struct PanelPicture {
+    std::vector<uint32_t> pixels;   // 0x00RRGGBB, Panel::width() x height()
+    std::vector<GaugeLine> layout;  // the rectangles it was composed with
+};
+
 class Panel {
 public:
     Panel();
@@ -82,16 +88,29 @@ public:
     // The drawing laid over `background` (width * height pixels, 0x00RRGGBB), the picture of a
     // window of that size; what lies outside it is cut off.
     std::vector<uint32_t> compose(int width, int height, std::vector<uint32_t> background) const;
+    // The same, kept in `picture` from one drawing cycle to the next as a host keeps its panel
+    // window: the gauges' rectangles are drawn again, and the rest is filled with black only
+    // when the panel's rectangles differ from those `picture` was last composed with.
+    void compose(PanelPicture& picture) const;
     bool writePng(const std::string& path) const;
 
     // Every service call of every gauge, in order; each names the gauge that made it.
     const std::vector<ServiceCall>& calls() const { return shared_->calls; }
+    // Whether calls() keeps every call (from now on): on by default. Each gauge keeps its own
+    // records either way; a run that writes no call log can spare the panel-wide copy, which
+    // costs about as much again as the gauges' own logging.
+    void setKeepCalls(bool keep) { shared_->keepCalls = keep; }
+    // Forgets the calls above and each gauge's own records of its calls (PanelHost::clearCalls),
+    // so that a long run keeps only what came after.
+    void clearCalls();
 
 private:
     struct Entry {
         GaugeLine line;
         std::unique_ptr<PanelHost> host;
     };
+    void drawGauges(const std::vector<GaugeLine>& layout, std::vector<uint32_t>& pixels,
+                    int panelWidth, int panelHeight) const;
     std::shared_ptr<SimulatorState> shared_;
     std::vector<Entry> gauges_;
     std::vector<RefusedLine> refused_;

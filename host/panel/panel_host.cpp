@@ -453,6 +453,7 @@ PanelServicesBlock* PanelHost::servicesBlock() { return impl_->block.get(); }
 
 int PanelHost::width() const { return impl_->drawingWidth; }
 int PanelHost::height() const { return impl_->drawingHeight; }
+const std::vector<uint32_t>& PanelHost::drawing() const { return impl_->lastDrawing; }
 uint32_t PanelHost::pixel(int x, int y) const {
     const Impl& s = *impl_;
     if (x < 0 || y < 0 || x >= s.drawingWidth || y >= s.drawingHeight || s.lastDrawing.empty())

@@ -231,7 +231,9 @@ public:
     int width() const;  // root picture size: the drawn gauge
     int height() const;
     uint32_t pixel(int x, int y) const;  // 0x00RRGGBB of the last drawing; 0 outside
-    int plotCount() const;               // PlotElements passes drawn so far
+    // The last drawing, width() x height() pixels row by row; empty before the first.
+    const std::vector<uint32_t>& drawing() const;
+    int plotCount() const;  // PlotElements passes drawn so far
     bool writePng(const std::string& path) const;
     // Run version-800 surface pictures with surfaceDc left 0 (set before installGauge).
     void setSurfaceEnabled(bool enabled);

@@ -1,7 +1,9 @@
 // gaugebench.exe: what the gauges cost in the panel host. Prints, in microseconds, one drawing
 // cycle of each module; the traffic map's event 10 among 0, 62, 310 and 620 aircraft; and the
 // traffic map's own overhead: event 10 beside a replay of the host and GDI calls that drawing
-// makes, measured in turns in one run.
+// makes, measured in turns in one run; and the sample aircraft's main window drawn as a panel
+// (its gauges' cycles and the composition of its picture) beside the sum of the same gauges'
+// cycles each alone, in turns in one run.
 //
 //   gaugebench MODULE_DIR SCENARIO_DIR [--quick] [--calls FILE]
 //
@@ -18,6 +20,7 @@
 #include "call_recorder.h"
 #include "host_paths.h"
 #include "host_traffic.h"
+#include "panel.h"
 #include "panel_host.h"
 #include "scenario_world.h"
 
@@ -242,6 +245,159 @@ bool benchTrafficEvent(const std::string& moduleDir, int aircraftCount, int runs
     return clean;
 }
 
+// The sample aircraft's main window (SampleAircraft/Panel/panel.cfg, Window00), its gauges at
+// their places and natural sizes.
+struct SampleGauge {
+    const char* module;
+    const char* gauge;
+    int x, y, width, height;
+};
+const SampleGauge SampleWindow[] = {
+    {"vistrak", "vis_trak", 25, 40, 280, 350},       {"Torvane", "Torvane", 335, 40, 128, 128},
+    {"Brisvane", "SDK.Magnetos", 335, 214, 128, 55}, {"kelmora", "kelmora", 520, 40, 85, 21},
+    {"kelbrin", "kelbrin", 520, 72, 85, 21},         {"kelvoss", "kelvoss", 520, 104, 85, 21},
+    {"kelsard", "kelsard", 520, 136, 51, 21},        {"kelnith", "kelnith", 520, 168, 51, 21},
+};
+
+// What the window's gauges read: a marker, the readouts in flight.
+const std::pair<uint32_t, double> SampleVariables[] = {
+    {354, 2}, {10, 0}, {73, 1000}, {2, 243200}, {65, -1310}, {61, 250}, {156, 14000}};
+
+struct CompositionFigures {
+    Figures panel;        // the window: every gauge's cycle, then the composed picture
+    Figures gauges;       // the same gauges' cycles, each alone, summed per turn
+    Figures composition;  // of the window's time, the composed picture alone
+};
+
+// A copy of the modules in a folder of their own: a module file loaded twice is one module with
+// one state (and one set of patched imports), so the gauges alone run from these copies.
+bool copyModules(const std::string& moduleDir, std::string& copyDir) {
+    char temp[MAX_PATH];
+    if (GetTempPathA(sizeof temp, temp) == 0) return false;
+    copyDir = std::string(temp) + "gaugebench-alone-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(copyDir.c_str(), nullptr);
+    for (const SampleGauge& g : SampleWindow) {
+        const std::string from = windowsPath(moduleDir + "/" + g.module + ".gau");
+        const std::string to = copyDir + "\\" + g.module + ".gau";
+        if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) return false;
+    }
+    return true;
+}
+
+void removeCopies(const std::string& copyDir) {
+    for (const SampleGauge& g : SampleWindow)
+        DeleteFileA((copyDir + "\\" + g.module + ".gau").c_str());
+    RemoveDirectoryA(copyDir.c_str());
+}
+
+std::unique_ptr<ScenarioWorld> stillWorld(const std::string& scenarioFile, std::string& error) {
+    std::unique_ptr<ScenarioWorld> world = ScenarioWorld::fromFile(scenarioFile, error);
+    if (world) world->scenario().motion = false;
+    return world;
+}
+
+// The window as a panel and its gauges alone, both loaded at once and timed in turns (the
+// order swapped every turn), so that a slow spell of the machine falls on both.
+bool benchComposition(const std::string& moduleDir, const std::string& scenarioFile, int runs,
+                      CompositionFigures& out) {
+    std::string error, copyDir;
+    if (!copyModules(moduleDir, copyDir)) {
+        std::fprintf(stderr, "gaugebench: cannot copy the modules to %s\n", copyDir.c_str());
+        removeCopies(copyDir);
+        return false;
+    }
+    bool clean = true;
+    {
+        Panel panel;
+        std::unique_ptr<ScenarioWorld> world = stillWorld(scenarioFile, error);
+        if (!world) {
+            std::fprintf(stderr, "gaugebench: %s\n", error.c_str());
+            removeCopies(copyDir);
+            return false;
+        }
+        panel.setTrafficWorld(std::move(world));
+        panel.setKeepCalls(false);  // as a drawing without a call log; each gauge logs its own
+        std::vector<std::unique_ptr<PanelHost>> alone;
+        for (const SampleGauge& g : SampleWindow) {
+            if (!panel.add(GaugeLine{moduleDir + "/" + g.module + ".gau", g.gauge, g.x, g.y,
+                                     g.width, g.height},
+                           error)) {
+                std::fprintf(stderr, "gaugebench: %s\n", error.c_str());
+                clean = false;
+                break;
+            }
+            auto host = std::make_unique<PanelHost>();
+            if (std::string(g.module) == "vistrak") {
+                std::unique_ptr<ScenarioWorld> own = stillWorld(scenarioFile, error);
+                if (own) host->setTrafficWorld(std::move(own));
+            }
+            if (!host->load(copyDir + "\\" + g.module + ".gau", error, g.gauge)) {
+                std::fprintf(stderr, "gaugebench: %s\n", error.c_str());
+                clean = false;
+                break;
+            }
+            alone.push_back(std::move(host));
+        }
+        if (clean) {
+            for (const auto& [id, value] : SampleVariables) {
+                panel.setVariable(id, value);
+                for (auto& host : alone) host->setVariable(id, value);
+            }
+            panel.install();
+            for (auto& host : alone) host->installGauge();
+            PanelPicture picture;  // the window's, kept from cycle to cycle as a host keeps it
+            size_t composed = 0;   // keeps the composition from being optimised away
+            std::vector<double> composeSamples;
+            auto timePanel = [&] {
+                panel.clearCalls();
+                const double start = nowMicroseconds();
+                panel.cycle();
+                const double cycled = nowMicroseconds();
+                panel.compose(picture);
+                composed += picture.pixels.size();
+                const double end = nowMicroseconds();
+                composeSamples.push_back(end - cycled);
+                return end - start;
+            };
+            auto timeAlone = [&] {
+                double sum = 0;
+                for (auto& host : alone) {
+                    host->clearCalls();
+                    const double start = nowMicroseconds();
+                    host->cycle();
+                    sum += nowMicroseconds() - start;
+                }
+                return sum;
+            };
+            for (int i = 0; i < 10; ++i) timePanel(), timeAlone();
+            composeSamples.clear();  // the warm-up's do not count
+            std::vector<double> panelSamples, aloneSamples;
+            for (int i = 0; i < runs; ++i) {
+                if (i % 2 == 0) {
+                    panelSamples.push_back(timePanel());
+                    aloneSamples.push_back(timeAlone());
+                } else {
+                    aloneSamples.push_back(timeAlone());
+                    panelSamples.push_back(timePanel());
+                }
+            }
+            out.panel = figuresOf(panelSamples);
+            out.gauges = figuresOf(aloneSamples);
+            out.composition = figuresOf(composeSamples);
+            if (composed == 0) std::fprintf(stderr, "gaugebench: the window composed nothing\n");
+            panel.kill();
+            for (auto& host : alone) host->killGauge();
+            for (size_t i = 0; i < panel.size(); ++i)
+                clean = reportHostErrors(panel.gauge(i), "sample window") && clean;
+            for (auto& host : alone) clean = reportHostErrors(*host, "sample gauge alone") && clean;
+        }
+        for (auto& host : alone) host->unload();
+        panel.unload();
+    }
+    removeCopies(copyDir);
+    return clean;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,9 +455,20 @@ int main(int argc, char** argv) {
     std::printf("calls replayed: %d GDI, %d host (list steps and property reads)\n", side.gdiCalls,
                 side.hostCalls);
 
+    std::printf("== sample aircraft's main window (8 gauges) beside its gauges alone, in turns\n");
+    CompositionFigures composition;
+    clean =
+        benchComposition(moduleDir, scenarioDir + "/lively-airport.json", cycleRuns, composition) &&
+        clean;
+    printFigures("window: cycles + composition", composition.panel);
+    printFigures("  of which the composition", composition.composition);
+    printFigures("its gauges alone, summed", composition.gauges);
+
     const double growth = byCount[3].event10.median / byCount[1].event10.median;
     const double overhead = side.event10.median / side.replay.median;
     std::printf("traffic map 620/62 ratio: %.2f (goal <= 11)\n", growth);
     std::printf("traffic map overhead ratio: %.3f (goal <= 1.10)\n", overhead);
+    std::printf("sample window composition ratio: %.3f (goal <= 1.10)\n",
+                composition.panel.median / composition.gauges.median);
     return clean ? 0 : 3;
 }

@@ -1,10 +1,12 @@
-// picgen OUTDIR: writes OUTDIR/<module>/<decimal id>.bmp for every picture of every module.
+// picgen OUTDIR: writes OUTDIR/<module>/<decimal id>.bmp for every picture of every module, and
+// the sample aircraft's panel backgrounds as OUTDIR/SampleAircraft/<file>.bmp (24 bits).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "bmp.h"
 #include "pictures.h"
+#include "sample_panel.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -32,6 +34,18 @@ int main(int argc, char** argv) {
             }
             ++written;
         }
+    }
+    const fs::path panels = root / "SampleAircraft";
+    std::error_code ec;
+    fs::create_directories(panels, ec);
+    for (const picgen::PanelWindow& window : picgen::samplePanelWindows()) {
+        const fs::path file = panels / window.file;
+        if (ec || !picgen::writeFileIfChanged(
+                      file.string(), picgen::encodeBmp(picgen::drawPanelWindow(window), 24))) {
+            std::fprintf(stderr, "picgen: cannot write %s\n", file.c_str());
+            return 1;
+        }
+        ++written;
     }
     std::printf("picgen: %d pictures in %s\n", written, root.c_str());
     return 0;

@@ -286,6 +286,38 @@ TEST_F(PanelTest, GaugeAtAnotherSizeIsScaledAndClickedAtItsOwnPixels) {
     expectClean(panel.gauge(1), "vistrak");
 }
 
+// A picture kept from cycle to cycle: stale pixels are cleared once (the layout is new to it),
+// then each composition equals a fresh one as the gauges change. Without the panel-wide call
+// list, every gauge still keeps its own calls.
+TEST_F(PanelTest, KeptPictureEqualsAFreshCompositionEveryCycle) {
+    Panel panel;
+    std::string reason;
+    ASSERT_TRUE(panel.add({modulePath("Torvane"), "", 0, 0, 0, 0}, reason)) << reason;
+    ASSERT_TRUE(panel.add({modulePath("kelsard"), "", 140, 10, 0, 0}, reason)) << reason;
+    panel.setKeepCalls(false);
+    panel.install();
+    panelhost::PanelPicture kept;
+    kept.pixels.assign(static_cast<size_t>(191) * 128, 0x00FF00FFu);  // stale, right size
+    for (const double marker : {1.0, 2.0, 0.0}) {
+        SCOPED_TRACE(marker);
+        panel.setVariable(354, marker);
+        panel.setVariable(61, 100 * marker);
+        panel.cycle();
+        panel.compose(kept);
+        ASSERT_EQ(panel.width(), 191);
+        ASSERT_EQ(panel.height(), 128);
+        EXPECT_TRUE(kept.pixels == panel.compose());
+        EXPECT_EQ(kept.pixels[static_cast<size_t>(100) * 191 + 160], 0u);  // below the readout
+    }
+    EXPECT_TRUE(panel.calls().empty());
+    EXPECT_FALSE(panel.gauge(0).calls().empty());
+    EXPECT_FALSE(panel.gauge(1).calls().empty());
+    panel.kill();
+    panel.unload();
+    expectClean(panel.gauge(0), "Torvane");
+    expectClean(panel.gauge(1), "kelsard");
+}
+
 // Scaling rules on small pictures whose answers are known.
 TEST(Scaling, ShrinksByAreaAverageAndGrowsSmoothly) {
     // 4 x 2 -> 2 x 1: each output pixel the mean of a 2 x 2 block.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host_paths.h"
 #include "release_files.h"
 #include "table_rows.h"
 
@@ -84,7 +85,8 @@ std::vector<std::string> words(const std::string& text) {
     return all;
 }
 
-// A folder laid out like the release: Gauges\ and scenarios\ beside the host.
+// A folder laid out like the release: Gauges\, scenarios\ and the sample aircraft's
+// SampleAircraft\Panel\ beside the host.
 std::string releaseLikeFolder() {
     const std::string folder = freshFolder("panelhost_examples");
     const std::string gauges = folder + "\\Gauges", scenarios = folder + "\\scenarios";
@@ -98,9 +100,20 @@ std::string releaseLikeFolder() {
     for (const std::string& scenario : filesIn(sourcePath("scenarios"), "*.json"))
         CopyFileA((sourcePath("scenarios") + "\\" + scenario).c_str(),
                   (scenarios + "\\" + scenario).c_str(), FALSE);
+    const std::string aircraft = folder + "\\SampleAircraft";
+    CreateDirectoryA(aircraft.c_str(), nullptr);
+    CreateDirectoryA((aircraft + "\\Panel").c_str(), nullptr);
+    CopyFileA(sourcePath("docs/release/SampleAircraft/panel.cfg").c_str(),
+              (aircraft + "\\Panel\\panel.cfg").c_str(), FALSE);
+    for (const char* picture : {"main_panel.bmp", "engine_panel.bmp"})
+        CopyFileA(
+            panelhost::windowsPath(std::string(PICTURE_DIR) + "/SampleAircraft/" + picture).c_str(),
+            (aircraft + "\\Panel\\" + picture).c_str(), FALSE);
     return folder;
 }
 
+// Whether this panel host draws panel files; until it does, the examples of the panel command
+// are skipped (and say so) rather than failed.
 class ReadmeExampleTest : public ::testing::TestWithParam<Example> {
 protected:
     static void SetUpTestSuite() { folder = new std::string(releaseLikeFolder()); }
