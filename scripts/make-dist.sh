@@ -81,8 +81,11 @@ done
 # window with four propeller engines.
 readouts="--set 354=2 --set 10=0 --set 73=1000 --set 2=243200 --set 65=-1310 --set 61=250
   --set 156=14000"
+# Four propeller engines at cruise, engine speed shown: page 1's button, at 70,103 of the gauge,
+# stands at 95,143 of the window.
 engines="--set 267=4 --set 154=16384 --set 135=10000 --set 152=27551 --set 146=480
-  --set 170=9800 --set 189=16384 --set 205=10100 --set 224=16384 --set 240=9900 --set 259=16384"
+  --set 170=9800 --set 189=16384 --set 205=10100 --set 224=16384 --set 240=9900 --set 259=16384
+  --set 144=15000 --set 179=15500 --set 214=16500 --set 249=14500 --click 95,143"
 # shellcheck disable=SC2086
 wine "$host" panel "$panel/panel.cfg" --scenario "$root/scenarios/lively-airport.json" \
   $readouts --cycles 130 --png "$dist/previews/sample-aircraft.png" </dev/null ||
