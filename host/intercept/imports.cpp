@@ -13,6 +13,8 @@
 #include <set>
 
 #include "host_state.h"
+#include "import_patcher.h"
+#include "thunks.h"
 
 namespace panelhost {
 namespace {
@@ -61,64 +63,37 @@ HWND WINAPI hookFindWindowA(LPCSTR className, LPCSTR windowName) {
 
 // --- GDI32: routines that create or delete objects ----------------------------------------
 
-// A hook that forwards to the host's own (unpatched) import of the routine and books the
-// object it made; a call failed on purpose makes nothing and answers NULL.
-#define GDI_CREATE(routine, type, result, params, args) \
-    result WINAPI hook##routine params {                \
-        Impl* s = activeImpl();                         \
-        if (s) s->noteGdiCall(#routine);                \
-        if (s && s->failsNow(#routine)) {               \
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);      \
-            return nullptr;                             \
-        }                                               \
-        result made = ::routine args;                   \
-        if (s) s->noteCreated(#routine, type, made);    \
-        return made;                                    \
+// The hook of a routine that creates an object: it forwards to the host's own (unpatched)
+// import of the routine and books the object made; a call failed on purpose makes nothing and
+// answers NULL. Routine and type names are set when the hook table is built (createHook).
+template <auto Routine>
+struct CreateHook;
+
+template <typename Result, typename... Arguments, Result(WINAPI* Routine)(Arguments...)>
+struct CreateHook<Routine> {
+    static inline const char* routine = "";
+    static inline const char* type = "";
+
+    static Result WINAPI hook(Arguments... arguments) {
+        Impl* s = activeImpl();
+        if (s) s->noteGdiCall(routine);
+        if (s && s->failsNow(routine)) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        Result made = Routine(arguments...);
+        if (s) s->noteCreated(routine, type, made);
+        return made;
     }
+};
 
-GDI_CREATE(CreatePen, "pen", HPEN, (int style, int width, COLORREF colour), (style, width, colour))
-GDI_CREATE(CreatePenIndirect, "pen", HPEN, (const LOGPEN* pen), (pen))
-GDI_CREATE(ExtCreatePen, "pen", HPEN,
-           (DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count, const DWORD* pattern),
-           (style, width, brush, count, pattern))
-GDI_CREATE(CreateFontA, "font", HFONT,
-           (int h, int w, int esc, int orient, int weight, DWORD italic, DWORD underline,
-            DWORD strike, DWORD charset, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-            DWORD pitch, LPCSTR face),
-           (h, w, esc, orient, weight, italic, underline, strike, charset, outPrecision,
-            clipPrecision, quality, pitch, face))
-GDI_CREATE(CreateFontIndirectA, "font", HFONT, (const LOGFONTA* font), (font))
-GDI_CREATE(CreateFontIndirectW, "font", HFONT, (const LOGFONTW* font), (font))
-GDI_CREATE(CreateCompatibleBitmap, "bitmap", HBITMAP, (HDC dc, int w, int h), (dc, w, h))
-GDI_CREATE(CreateBitmap, "bitmap", HBITMAP,
-           (int w, int h, UINT planes, UINT bits, const void* data), (w, h, planes, bits, data))
-GDI_CREATE(CreateBitmapIndirect, "bitmap", HBITMAP, (const BITMAP* bitmap), (bitmap))
-GDI_CREATE(CreateDIBitmap, "bitmap", HBITMAP,
-           (HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-            const BITMAPINFO* info, UINT usage),
-           (dc, header, init, bits, info, usage))
-GDI_CREATE(CreateCompatibleDC, "dc", HDC, (HDC dc), (dc))
-GDI_CREATE(CreateDCA, "dc", HDC, (LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode),
-           (driver, device, port, mode))
-GDI_CREATE(CreateRectRgn, "region", HRGN, (int left, int top, int right, int bottom),
-           (left, top, right, bottom))
-GDI_CREATE(CreateRectRgnIndirect, "region", HRGN, (const RECT* rect), (rect))
-GDI_CREATE(CreateEllipticRgn, "region", HRGN, (int left, int top, int right, int bottom),
-           (left, top, right, bottom))
-GDI_CREATE(CreateEllipticRgnIndirect, "region", HRGN, (const RECT* rect), (rect))
-GDI_CREATE(CreateRoundRectRgn, "region", HRGN,
-           (int left, int top, int right, int bottom, int w, int h),
-           (left, top, right, bottom, w, h))
-GDI_CREATE(CreatePolygonRgn, "region", HRGN, (const POINT* points, int count, int mode),
-           (points, count, mode))
-GDI_CREATE(CreateSolidBrush, "brush", HBRUSH, (COLORREF colour), (colour))
-GDI_CREATE(CreateBrushIndirect, "brush", HBRUSH, (const LOGBRUSH* brush), (brush))
-GDI_CREATE(CreateHatchBrush, "brush", HBRUSH, (int hatch, COLORREF colour), (hatch, colour))
-GDI_CREATE(CreatePatternBrush, "brush", HBRUSH, (HBITMAP bitmap), (bitmap))
-GDI_CREATE(CreatePalette, "palette", HPALETTE, (const LOGPALETTE* palette), (palette))
-GDI_CREATE(CreateHalftonePalette, "palette", HPALETTE, (HDC dc), (dc))
-
-#undef GDI_CREATE
+// One row of the hook table for a creating routine, of objects of `type`.
+template <auto Routine>
+std::pair<const std::string, void*> createHook(const char* routine, const char* type) {
+    CreateHook<Routine>::routine = routine;
+    CreateHook<Routine>::type = type;
+    return {routine, reinterpret_cast<void*>(&CreateHook<Routine>::hook)};
+}
 
 // Like the others, but a failed call also leaves no picture address behind, as GDI does.
 HBITMAP WINAPI hookCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
@@ -174,56 +149,44 @@ BOOL WINAPI hookTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
 
 const std::map<std::string, void*>& gdiHooks() {
     static const std::map<std::string, void*> hooks = {
-#define HOOK(routine) {#routine, reinterpret_cast<void*>(&hook##routine)}
-        HOOK(CreatePen),
-        HOOK(CreatePenIndirect),
-        HOOK(ExtCreatePen),
-        HOOK(CreateFontA),
-        HOOK(CreateFontIndirectA),
-        HOOK(CreateFontIndirectW),
-        HOOK(CreateCompatibleBitmap),
-        HOOK(CreateBitmap),
-        HOOK(CreateBitmapIndirect),
-        HOOK(CreateDIBSection),
-        HOOK(CreateDIBitmap),
-        HOOK(CreateCompatibleDC),
-        HOOK(CreateDCA),
-        HOOK(CreateRectRgn),
-        HOOK(CreateRectRgnIndirect),
-        HOOK(CreateEllipticRgn),
-        HOOK(CreateEllipticRgnIndirect),
-        HOOK(CreateRoundRectRgn),
-        HOOK(CreatePolygonRgn),
-        HOOK(CreateSolidBrush),
-        HOOK(CreateBrushIndirect),
-        HOOK(CreateHatchBrush),
-        HOOK(CreatePatternBrush),
-        HOOK(CreatePalette),
-        HOOK(CreateHalftonePalette),
-        HOOK(DeleteObject),
-        HOOK(DeleteDC),
-        HOOK(TextOutA),
-#undef HOOK
+        createHook<&::CreatePen>("CreatePen", "pen"),
+        createHook<&::CreatePenIndirect>("CreatePenIndirect", "pen"),
+        createHook<&::ExtCreatePen>("ExtCreatePen", "pen"),
+        createHook<&::CreateFontA>("CreateFontA", "font"),
+        createHook<&::CreateFontIndirectA>("CreateFontIndirectA", "font"),
+        createHook<&::CreateFontIndirectW>("CreateFontIndirectW", "font"),
+        createHook<&::CreateCompatibleBitmap>("CreateCompatibleBitmap", "bitmap"),
+        createHook<&::CreateBitmap>("CreateBitmap", "bitmap"),
+        createHook<&::CreateBitmapIndirect>("CreateBitmapIndirect", "bitmap"),
+        createHook<&::CreateDIBitmap>("CreateDIBitmap", "bitmap"),
+        createHook<&::CreateCompatibleDC>("CreateCompatibleDC", "dc"),
+        createHook<&::CreateDCA>("CreateDCA", "dc"),
+        createHook<&::CreateRectRgn>("CreateRectRgn", "region"),
+        createHook<&::CreateRectRgnIndirect>("CreateRectRgnIndirect", "region"),
+        createHook<&::CreateEllipticRgn>("CreateEllipticRgn", "region"),
+        createHook<&::CreateEllipticRgnIndirect>("CreateEllipticRgnIndirect", "region"),
+        createHook<&::CreateRoundRectRgn>("CreateRoundRectRgn", "region"),
+        createHook<&::CreatePolygonRgn>("CreatePolygonRgn", "region"),
+        createHook<&::CreateSolidBrush>("CreateSolidBrush", "brush"),
+        createHook<&::CreateBrushIndirect>("CreateBrushIndirect", "brush"),
+        createHook<&::CreateHatchBrush>("CreateHatchBrush", "brush"),
+        createHook<&::CreatePatternBrush>("CreatePatternBrush", "brush"),
+        createHook<&::CreatePalette>("CreatePalette", "palette"),
+        createHook<&::CreateHalftonePalette>("CreateHalftonePalette", "palette"),
+        {"CreateDIBSection", reinterpret_cast<void*>(&hookCreateDIBSection)},
+        {"DeleteObject", reinterpret_cast<void*>(&hookDeleteObject)},
+        {"DeleteDC", reinterpret_cast<void*>(&hookDeleteDC)},
+        {"TextOutA", reinterpret_cast<void*>(&hookTextOutA)},
     };
     return hooks;
 }
 
 // --- GDI32: every other routine, forwarded by a generated thunk ----------------------------
 //
-// The thunk for import i is
-//     push i                  ; 68 imm32
-//     call noteThunkCall      ; E8 rel32   (callee pops i; keeps ebx, esi, edi, ebp)
-//     test eax, eax           ; 85 C0      (nonzero: this call fails on purpose)
-//     jnz fail                ; 75 06
-//     jmp [realRoutines + 4i] ; FF 25 imm32
-// fail:
-//     mov eax, failResult     ; B8 imm32
-//     ret argumentBytes       ; C2 imm16
-// so the routine runs with the module's own arguments and returns straight to the module,
-// whatever its signature. Only routines whose argument bytes are known (forwardedRoutines)
-// can take the failing branch: a wrong `ret` would wreck the module's stack.
-
-constexpr size_t ThunkBytes = 32;
+// Each gets a forwarding thunk (thunks.h) that asks noteThunkCall first and otherwise jumps to
+// the real routine with the module's own arguments, whatever its signature. Only routines whose
+// argument bytes are known (forwardedRoutines) can take the failing branch: a wrong `ret`
+// would wreck the module's stack.
 
 // A GDI32 routine without a typed hook that the host knows well enough to fail.
 struct ForwardedRoutine {
@@ -231,104 +194,100 @@ struct ForwardedRoutine {
     uint32_t failResult;
 };
 
+// A row of the table below: the routine's argument bytes from its declaration.
+template <typename Routine>
+constexpr ForwardedRoutine known(Routine routine, uint32_t failResult = 0) {
+    return ForwardedRoutine{stdcallArgumentBytes(routine), failResult};
+}
+
 const std::map<std::string, ForwardedRoutine>& forwardedRoutines() {
-#define ROUTINE(routine)                                  \
-    {                                                     \
-#routine, { stdcallArgumentBytes(&::routine), 0 } \
-    }
-#define ROUTINE_FAILING_WITH(routine, result)                  \
-    {                                                          \
-#routine, { stdcallArgumentBytes(&::routine), result } \
-    }
     static const std::map<std::string, ForwardedRoutine> routines = {
         // Objects and device contexts.
-        ROUTINE(SelectObject),
-        ROUTINE(GetStockObject),
-        ROUTINE(GetObjectA),
-        ROUTINE(GetObjectType),
-        ROUTINE(GetCurrentObject),
-        ROUTINE(SaveDC),
-        ROUTINE(RestoreDC),
-        ROUTINE(GetDeviceCaps),
-        ROUTINE(SelectPalette),
-        ROUTINE_FAILING_WITH(RealizePalette, GdiErrorFailure),
-        ROUTINE(GdiFlush),
+        {"SelectObject", known(&::SelectObject)},
+        {"GetStockObject", known(&::GetStockObject)},
+        {"GetObjectA", known(&::GetObjectA)},
+        {"GetObjectType", known(&::GetObjectType)},
+        {"GetCurrentObject", known(&::GetCurrentObject)},
+        {"SaveDC", known(&::SaveDC)},
+        {"RestoreDC", known(&::RestoreDC)},
+        {"GetDeviceCaps", known(&::GetDeviceCaps)},
+        {"SelectPalette", known(&::SelectPalette)},
+        {"RealizePalette", known(&::RealizePalette, GdiErrorFailure)},
+        {"GdiFlush", known(&::GdiFlush)},
         // Text.
-        ROUTINE(GetTextExtentPoint32A),
-        ROUTINE(GetTextExtentPointA),
-        ROUTINE(GetTextExtentPoint32W),
-        ROUTINE(GetTextMetricsA),
-        ROUTINE(GetTextFaceA),
-        ROUTINE(GetCharWidth32A),
-        ROUTINE(TextOutA),
-        ROUTINE(ExtTextOutA),
-        ROUTINE_FAILING_WITH(SetTextColor, ColourFailure),
-        ROUTINE_FAILING_WITH(GetTextColor, ColourFailure),
-        ROUTINE_FAILING_WITH(SetBkColor, ColourFailure),
-        ROUTINE_FAILING_WITH(GetBkColor, ColourFailure),
-        ROUTINE(SetBkMode),
-        ROUTINE(GetBkMode),
-        ROUTINE_FAILING_WITH(SetTextAlign, GdiErrorFailure),
-        ROUTINE_FAILING_WITH(GetTextAlign, GdiErrorFailure),
+        {"GetTextExtentPoint32A", known(&::GetTextExtentPoint32A)},
+        {"GetTextExtentPointA", known(&::GetTextExtentPointA)},
+        {"GetTextExtentPoint32W", known(&::GetTextExtentPoint32W)},
+        {"GetTextMetricsA", known(&::GetTextMetricsA)},
+        {"GetTextFaceA", known(&::GetTextFaceA)},
+        {"GetCharWidth32A", known(&::GetCharWidth32A)},
+        {"TextOutA", known(&::TextOutA)},
+        {"ExtTextOutA", known(&::ExtTextOutA)},
+        {"SetTextColor", known(&::SetTextColor, ColourFailure)},
+        {"GetTextColor", known(&::GetTextColor, ColourFailure)},
+        {"SetBkColor", known(&::SetBkColor, ColourFailure)},
+        {"GetBkColor", known(&::GetBkColor, ColourFailure)},
+        {"SetBkMode", known(&::SetBkMode)},
+        {"GetBkMode", known(&::GetBkMode)},
+        {"SetTextAlign", known(&::SetTextAlign, GdiErrorFailure)},
+        {"GetTextAlign", known(&::GetTextAlign, GdiErrorFailure)},
         // Drawing modes and coordinates.
-        ROUTINE(SetROP2),
-        ROUTINE(SetMapMode),
-        ROUTINE(SetStretchBltMode),
-        ROUTINE(SetPolyFillMode),
-        ROUTINE(SetViewportOrgEx),
-        ROUTINE(SetWindowOrgEx),
-        ROUTINE(OffsetViewportOrgEx),
-        ROUTINE(SetBrushOrgEx),
-        ROUTINE_FAILING_WITH(SetDCPenColor, ColourFailure),
-        ROUTINE_FAILING_WITH(SetDCBrushColor, ColourFailure),
+        {"SetROP2", known(&::SetROP2)},
+        {"SetMapMode", known(&::SetMapMode)},
+        {"SetStretchBltMode", known(&::SetStretchBltMode)},
+        {"SetPolyFillMode", known(&::SetPolyFillMode)},
+        {"SetViewportOrgEx", known(&::SetViewportOrgEx)},
+        {"SetWindowOrgEx", known(&::SetWindowOrgEx)},
+        {"OffsetViewportOrgEx", known(&::OffsetViewportOrgEx)},
+        {"SetBrushOrgEx", known(&::SetBrushOrgEx)},
+        {"SetDCPenColor", known(&::SetDCPenColor, ColourFailure)},
+        {"SetDCBrushColor", known(&::SetDCBrushColor, ColourFailure)},
         // Lines and shapes.
-        ROUTINE(MoveToEx),
-        ROUTINE(LineTo),
-        ROUTINE(Polyline),
-        ROUTINE(PolylineTo),
-        ROUTINE(Polygon),
-        ROUTINE(PolyPolygon),
-        ROUTINE(PolyBezier),
-        ROUTINE(Rectangle),
-        ROUTINE(RoundRect),
-        ROUTINE(Ellipse),
-        ROUTINE(Arc),
-        ROUTINE(AngleArc),
-        ROUTINE(Pie),
-        ROUTINE(Chord),
-        ROUTINE(FloodFill),
-        ROUTINE(ExtFloodFill),
-        ROUTINE_FAILING_WITH(SetPixel, ColourFailure),
-        ROUTINE(SetPixelV),
-        ROUTINE_FAILING_WITH(GetPixel, ColourFailure),
+        {"MoveToEx", known(&::MoveToEx)},
+        {"LineTo", known(&::LineTo)},
+        {"Polyline", known(&::Polyline)},
+        {"PolylineTo", known(&::PolylineTo)},
+        {"Polygon", known(&::Polygon)},
+        {"PolyPolygon", known(&::PolyPolygon)},
+        {"PolyBezier", known(&::PolyBezier)},
+        {"Rectangle", known(&::Rectangle)},
+        {"RoundRect", known(&::RoundRect)},
+        {"Ellipse", known(&::Ellipse)},
+        {"Arc", known(&::Arc)},
+        {"AngleArc", known(&::AngleArc)},
+        {"Pie", known(&::Pie)},
+        {"Chord", known(&::Chord)},
+        {"FloodFill", known(&::FloodFill)},
+        {"ExtFloodFill", known(&::ExtFloodFill)},
+        {"SetPixel", known(&::SetPixel, ColourFailure)},
+        {"SetPixelV", known(&::SetPixelV)},
+        {"GetPixel", known(&::GetPixel, ColourFailure)},
         // Pictures.
-        ROUTINE(BitBlt),
-        ROUTINE(StretchBlt),
-        ROUTINE(PatBlt),
-        ROUTINE(MaskBlt),
-        ROUTINE(GdiTransparentBlt),
-        ROUTINE(StretchDIBits),
-        ROUTINE(SetDIBitsToDevice),
-        ROUTINE(GetDIBits),
-        ROUTINE(SetDIBits),
-        ROUTINE(GetBitmapBits),
+        {"BitBlt", known(&::BitBlt)},
+        {"StretchBlt", known(&::StretchBlt)},
+        {"PatBlt", known(&::PatBlt)},
+        {"MaskBlt", known(&::MaskBlt)},
+        {"GdiTransparentBlt", known(&::GdiTransparentBlt)},
+        {"StretchDIBits", known(&::StretchDIBits)},
+        {"SetDIBitsToDevice", known(&::SetDIBitsToDevice)},
+        {"GetDIBits", known(&::GetDIBits)},
+        {"SetDIBits", known(&::SetDIBits)},
+        {"GetBitmapBits", known(&::GetBitmapBits)},
         // Regions and clipping.
-        ROUTINE(SelectClipRgn),
-        ROUTINE(ExtSelectClipRgn),
-        ROUTINE(IntersectClipRect),
-        ROUTINE(ExcludeClipRect),
-        ROUTINE(GetClipBox),
-        ROUTINE(CombineRgn),
-        ROUTINE(OffsetRgn),
-        ROUTINE(SetRectRgn),
-        ROUTINE(PtInRegion),
-        ROUTINE(FillRgn),
-        ROUTINE(FrameRgn),
-        ROUTINE(PaintRgn),
-        ROUTINE(InvertRgn),
+        {"SelectClipRgn", known(&::SelectClipRgn)},
+        {"ExtSelectClipRgn", known(&::ExtSelectClipRgn)},
+        {"IntersectClipRect", known(&::IntersectClipRect)},
+        {"ExcludeClipRect", known(&::ExcludeClipRect)},
+        {"GetClipBox", known(&::GetClipBox)},
+        {"CombineRgn", known(&::CombineRgn)},
+        {"OffsetRgn", known(&::OffsetRgn)},
+        {"SetRectRgn", known(&::SetRectRgn)},
+        {"PtInRegion", known(&::PtInRegion)},
+        {"FillRgn", known(&::FillRgn)},
+        {"FrameRgn", known(&::FrameRgn)},
+        {"PaintRgn", known(&::PaintRgn)},
+        {"InvertRgn", known(&::InvertRgn)},
     };
-#undef ROUTINE_FAILING_WITH
-#undef ROUTINE
     return routines;
 }
 
@@ -340,28 +299,6 @@ uint32_t PANEL_CALL noteThunkCall(uint32_t index) {
     if (!forwardedRoutines().count(routine) || !s->failsNow(routine)) return 0;
     SetLastError(ERROR_INVALID_PARAMETER);
     return 1;
-}
-
-void writeThunk(uint8_t* code, uint32_t index, void** realSlot, const ForwardedRoutine& routine) {
-    std::memset(code, 0xCC, ThunkBytes);
-    code[0] = 0x68;
-    std::memcpy(code + 1, &index, 4);
-    code[5] = 0xE8;
-    const int32_t relative =
-        reinterpret_cast<int32_t>(&noteThunkCall) - reinterpret_cast<int32_t>(code + 10);
-    std::memcpy(code + 6, &relative, 4);
-    code[10] = 0x85;
-    code[11] = 0xC0;
-    code[12] = 0x75;
-    code[13] = 0x06;
-    code[14] = 0xFF;
-    code[15] = 0x25;
-    const uint32_t slot = reinterpret_cast<uint32_t>(realSlot);
-    std::memcpy(code + 16, &slot, 4);
-    code[20] = 0xB8;
-    std::memcpy(code + 21, &routine.failResult, 4);
-    code[25] = 0xC2;
-    std::memcpy(code + 26, &routine.argumentBytes, 2);
 }
 
 // --- MSVCRT and KERNEL32: file opens --------------------------------------------------------
@@ -383,10 +320,8 @@ int moduleErrno() {
 
 // The module's own entry of a routine; looked up afresh only if patching never saw it.
 void* realImport(Impl* s, const char* routine, const char* library) {
-    if (s) {
-        auto it = s->realImports.find(routine);
-        if (it != s->realImports.end()) return it->second;
-    }
+    if (s && s->imports)
+        if (void* original = s->imports->original(library, routine)) return original;
     return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(library), routine));
 }
 
@@ -559,7 +494,7 @@ struct NamedHook {
     const char* library;
     const char* routine;
     void* hook;
-    bool forwards;  // the hook calls the module's own entry, which is kept in realImports
+    bool forwards;  // the hook calls the module's own entry (ImportPatcher::original)
 };
 
 const std::vector<NamedHook>& otherHooks() {
@@ -577,65 +512,11 @@ const std::vector<NamedHook>& otherHooks() {
     return hooks;
 }
 
-bool sameLibrary(const char* name, const char* wanted) {
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == wanted || lower == std::string(wanted) + ".dll";
-}
-
-struct ImportSlot {
-    std::string library;  // "gdi32", "user32", ...
-    std::string routine;  // name, or "#ordinal"
-    DWORD* address;       // the module's import address table entry
-};
-
-// Every import of the module, from its import descriptors.
-std::vector<ImportSlot> moduleImports(HMODULE module, std::vector<std::string>& problems) {
-    std::vector<ImportSlot> slots;
-    auto* base = reinterpret_cast<uint8_t*>(module);
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0) return slots;
-    for (auto* descriptor =
-             reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         descriptor->Name != 0; ++descriptor) {
-        const char* library = reinterpret_cast<const char*>(base + descriptor->Name);
-        if (descriptor->OriginalFirstThunk == 0) {
-            problems.push_back(std::string("imports of ") + library +
-                               " carry no names and are not intercepted");
-            continue;
-        }
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + descriptor->OriginalFirstThunk);
-        auto* table = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + descriptor->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++table) {
-            std::string routine;
-            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal))
-                routine = "#" + std::to_string(IMAGE_ORDINAL32(names->u1.Ordinal));
-            else
-                routine = reinterpret_cast<const char*>(
-                    reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
-            slots.push_back(
-                ImportSlot{library, routine, reinterpret_cast<DWORD*>(&table->u1.Function)});
-        }
-    }
-    return slots;
-}
-
-void writeSlot(DWORD* slot, const void* routine) {
-    DWORD previous = 0;
-    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous);
-    *slot = reinterpret_cast<DWORD>(routine);
-    VirtualProtect(slot, sizeof *slot, previous, &previous);
-}
-
 }  // namespace
 
 void PanelHost::Impl::patchImports() {
-    std::vector<std::string> problems;
-    std::vector<ImportSlot> slots = moduleImports(module, problems);
-    for (const std::string& problem : problems) error(problem);
+    imports = std::make_unique<ImportPatcher>(module);
+    for (const std::string& problem : imports->problems()) error(problem);
 
     stockObjects.clear();
     for (int i = 0; i <= DC_PEN; ++i)
@@ -643,54 +524,43 @@ void PanelHost::Impl::patchImports() {
             stockObjects.insert(reinterpret_cast<uint32_t>(stock));
 
     // First the named hooks; the remaining GDI32 imports get thunks.
-    realImports.clear();
-    std::vector<ImportSlot> forwarded;
-    for (const ImportSlot& slot : slots) {
-        for (const NamedHook& named : otherHooks()) {
-            if (slot.routine != named.routine || !sameLibrary(slot.library.c_str(), named.library))
-                continue;
-            if (named.forwards) realImports[slot.routine] = reinterpret_cast<void*>(*slot.address);
-            writeSlot(slot.address, named.hook);
-        }
-        if (sameLibrary(slot.library.c_str(), "gdi32")) {
-            auto hook = gdiHooks().find(slot.routine);
+    std::vector<const ImportEntry*> forwarded;
+    for (const ImportEntry& entry : imports->entries()) {
+        for (const NamedHook& named : otherHooks())
+            if (entry.routine == named.routine && sameLibrary(entry.library, named.library))
+                imports->patch(entry, named.hook);
+        if (sameLibrary(entry.library, "gdi32")) {
+            auto hook = gdiHooks().find(entry.routine);
             if (hook != gdiHooks().end())
-                writeSlot(slot.address, hook->second);
+                imports->patch(entry, hook->second);
             else
-                forwarded.push_back(slot);
+                forwarded.push_back(&entry);
         }
     }
     if (forwarded.empty()) return;
 
-    // Code first, then the table of real routines the code jumps through.
-    const size_t codeBytes = ThunkBytes * forwarded.size();
-    const size_t total = codeBytes + sizeof(void*) * forwarded.size();
-    thunkMemory = VirtualAlloc(nullptr, total, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE);
-    if (!thunkMemory) {
+    thunks = std::make_unique<ThunkEmitter>(forwarded.size());
+    if (!thunks->usable()) {
         error("no memory for GDI32 forwarding thunks: " + std::to_string(forwarded.size()) +
               " GDI32 routines are not counted");
         return;
     }
-    auto* code = static_cast<uint8_t*>(thunkMemory);
-    auto** realRoutines = reinterpret_cast<void**>(code + codeBytes);
     thunkRoutines.clear();
     for (uint32_t i = 0; i < forwarded.size(); ++i) {
-        realRoutines[i] = reinterpret_cast<void*>(*forwarded[i].address);
-        thunkRoutines.push_back(forwarded[i].routine);
-        auto known = forwardedRoutines().find(forwarded[i].routine);
+        const ImportEntry& entry = *forwarded[i];
+        auto known = forwardedRoutines().find(entry.routine);
         const ForwardedRoutine routine =
             known != forwardedRoutines().end() ? known->second : ForwardedRoutine{0, 0};
-        writeThunk(code + ThunkBytes * i, i, &realRoutines[i], routine);
+        thunkRoutines.push_back(entry.routine);
+        imports->patch(entry, thunks->forwarding(i, &noteThunkCall, *entry.slot, routine.failResult,
+                                                 routine.argumentBytes));
     }
-    FlushInstructionCache(GetCurrentProcess(), code, codeBytes);
-    for (uint32_t i = 0; i < forwarded.size(); ++i)
-        writeSlot(forwarded[i].address, code + ThunkBytes * i);
 }
 
 void PanelHost::Impl::releaseThunks() {
-    if (thunkMemory) VirtualFree(thunkMemory, 0, MEM_RELEASE);
-    thunkMemory = nullptr;
+    thunks.reset();
     thunkRoutines.clear();
+    imports.reset();
 }
 
 void PanelHost::Impl::noteGdiCall(const char* routine) {

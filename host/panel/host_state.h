@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "hex_text.h"
+#include "import_patcher.h"
 #include "panel_host.h"
 #include "pictures.h"
+#include "thunks.h"
 
 namespace panelhost {
 
@@ -105,8 +107,10 @@ struct PanelHost::Impl {
     int drawingHeight = 0;
     int plotCount = 0;
 
-    // Generic forwarding thunks for GDI32 imports that have no typed hook.
-    void* thunkMemory = nullptr;
+    // The module's import entries and the forwarding thunks of GDI32 imports without a typed
+    // hook (thunkRoutines names each thunk's routine, by its index).
+    std::unique_ptr<ImportPatcher> imports;
+    std::unique_ptr<ThunkEmitter> thunks;
     std::vector<std::string> thunkRoutines;
 
     // Faults set with failCall, by routine, and what they did; the module's file opens.
@@ -119,8 +123,6 @@ struct PanelHost::Impl {
     std::vector<InjectedFailure> injectedFailures;
     std::vector<FileOpenRecord> fileOpens;
     std::vector<std::string> threadStarts;  // refused thread starts of the module
-    // The module's own entries of the routines whose hooks forward to them (fopen, CreateFileA).
-    std::map<std::string, void*> realImports;
 
     // --- helpers used across the parts ---
     void error(const std::string& text, HostErrorKind kind = HostErrorKind::Other) {
