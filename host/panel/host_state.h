@@ -1,5 +1,5 @@
 // The panel host's inner state, shared by its parts: the service routines, the element passes,
-// the picture loader and the import interception. Not part of the host's public interface.
+// the picture loader. Not part of the host's public interface.
 #pragma once
 
 #include <cmath>
@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "hex_text.h"
-#include "import_patcher.h"
+#include "interception.h"
 #include "panel_host.h"
 #include "pictures.h"
-#include "thunks.h"
 
 namespace panelhost {
 
@@ -60,7 +59,7 @@ void releaseDibSurface(HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous, uint32_t*& b
 constexpr size_t TextGuardBytes = 16;
 constexpr char TextGuardByte = static_cast<char>(0xFD);
 
-struct PanelHost::Impl {
+struct PanelHost::Impl : InterceptionReport {
     // The module.
     std::string path;
     HMODULE module = nullptr;
@@ -79,13 +78,6 @@ struct PanelHost::Impl {
     std::vector<ServiceCall> calls;
     std::vector<KeyEvent> keyEvents;
     std::vector<EventCall> eventCalls;
-    std::vector<MessageBoxCall> messageBoxes;
-    std::vector<FindWindowCall> findWindowCalls;
-    std::vector<TextOutCall> textOuts;
-    std::vector<GdiObjectRecord> gdiObjects;
-    std::set<uint32_t> stockObjects;
-    int gdiCalls = 0;
-    std::map<std::string, int> gdiCallsByRoutine;
     std::vector<std::string> errors;
     std::vector<HostError> typedErrors;  // the same, with their kinds
     std::vector<std::string> notes;
@@ -107,22 +99,18 @@ struct PanelHost::Impl {
     int drawingHeight = 0;
     int plotCount = 0;
 
-    // The module's import entries and the forwarding thunks of GDI32 imports without a typed
-    // hook (thunkRoutines names each thunk's routine, by its index).
-    std::unique_ptr<ImportPatcher> imports;
-    std::unique_ptr<ThunkEmitter> thunks;
-    std::vector<std::string> thunkRoutines;
-
-    // Faults set with failCall, by routine, and what they did; the module's file opens.
-    struct Fault {
-        int nth = 1;
-        FailMode mode = FailMode::Once;
-        int calls = 0;  // calls of the routine since the fault was set
-    };
-    std::map<std::string, Fault> faults;
-    std::vector<InjectedFailure> injectedFailures;
-    std::vector<FileOpenRecord> fileOpens;
-    std::vector<std::string> threadStarts;  // refused thread starts of the module
+    // The module's imports: hooks, the GDI ledger, fault injection and their records.
+    Interception intercepted{*this};
+    void interceptionError(const std::string& text, HostErrorKind kind) override {
+        error(text, kind);
+    }
+    void interceptionNote(const std::string& text) override { note(text); }
+    std::vector<HDC> handedContexts() const override {
+        std::vector<HDC> contexts;
+        for (const auto& element : elements)
+            if (element.second.surfaceDc) contexts.push_back(element.second.surfaceDc);
+        return contexts;
+    }
 
     // --- helpers used across the parts ---
     void error(const std::string& text, HostErrorKind kind = HostErrorKind::Other) {
@@ -155,16 +143,6 @@ struct PanelHost::Impl {
     void installMouseAreas(MouseArea* list, GaugeHeader* header, int32_t* extent, bool byHost);
     void registerMouseAreas(MouseArea* list, GaugeHeader* header, bool byHost);
     void unregisterMouseAreas(MouseArea* list, GaugeHeader* header, bool byHost);
-
-    // Import interception (imports.cpp).
-    void patchImports();
-    void releaseThunks();
-    void noteGdiCall(const char* routine);
-    void noteCreated(const char* routine, const char* type, HGDIOBJ handle);
-    void noteDeleting(const char* routine, HGDIOBJ handle);
-    void noteIfSelected(HGDIOBJ handle);  // a host error when a DC still holds the object
-    // Counts a call of `routine` against its fault; true when this call is to fail.
-    bool failsNow(const char* routine);
 };
 
 // The host whose gauge is running now: the one whose routine the host called, or else the

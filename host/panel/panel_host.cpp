@@ -75,6 +75,16 @@ PanelHost::Impl* activeImpl() {
     return loadedHosts.empty() ? nullptr : loadedHosts.back().state;
 }
 
+namespace {
+
+// The hooks of interception reach the records of the gauge whose module runs now.
+Interception* currentInterception() {
+    PanelHost::Impl* s = activeImpl();
+    return s ? &s->intercepted : nullptr;
+}
+
+}  // namespace
+
 PanelHost* PanelHost::active() {
     if (runningHost.host) return runningHost.host;
     return loadedHosts.empty() ? nullptr : loadedHosts.back().host;
@@ -83,6 +93,7 @@ PanelHost* PanelHost::active() {
 PanelHost::PanelHost() : PanelHost(std::make_shared<SimulatorState>()) {}
 
 PanelHost::PanelHost(std::shared_ptr<SimulatorState> shared) : impl_(std::make_unique<Impl>()) {
+    Interception::setCurrentLookup(&currentInterception);
     impl_->sim = std::move(shared);
 }
 
@@ -191,7 +202,7 @@ bool PanelHost::load(const std::string& path, std::string& error, const std::str
     loadedHosts.push_back(LoadedHost{this, &s});
     Running running(this, &s);
 
-    s.patchImports();
+    s.intercepted.attach(module);
     s.block = std::make_unique<PanelServicesBlock>();
     *s.block = PanelServicesBlock{};
     fillServiceTable(s.block->table);
@@ -227,7 +238,7 @@ void PanelHost::unload() {
         s.sim->worldBlock = nullptr;
     }
     FreeLibrary(s.module);
-    s.releaseThunks();
+    s.intercepted.detach();
     s.module = nullptr;
     s.linkage = nullptr;
     s.importTable = nullptr;
@@ -410,29 +421,29 @@ void PanelHost::clearCalls() {
     impl_->calls.clear();
     impl_->keyEvents.clear();
     impl_->eventCalls.clear();
-    impl_->messageBoxes.clear();
-    impl_->findWindowCalls.clear();
-    impl_->textOuts.clear();
-    impl_->fileOpens.clear();
-    impl_->injectedFailures.clear();
+    impl_->intercepted.clearRecords();
 }
-const std::vector<MessageBoxCall>& PanelHost::messageBoxes() const { return impl_->messageBoxes; }
+const std::vector<MessageBoxCall>& PanelHost::messageBoxes() const {
+    return impl_->intercepted.messageBoxes;
+}
 const std::vector<FindWindowCall>& PanelHost::findWindowCalls() const {
-    return impl_->findWindowCalls;
+    return impl_->intercepted.findWindowCalls;
 }
-const std::vector<TextOutCall>& PanelHost::textOuts() const { return impl_->textOuts; }
+const std::vector<TextOutCall>& PanelHost::textOuts() const { return impl_->intercepted.textOuts; }
 HWND PanelHost::fakeMainWindow() const { return reinterpret_cast<HWND>(FakeMainWindowHandle); }
-const std::vector<GdiObjectRecord>& PanelHost::gdiObjects() const { return impl_->gdiObjects; }
+const std::vector<GdiObjectRecord>& PanelHost::gdiObjects() const {
+    return impl_->intercepted.gdiObjects;
+}
 int PanelHost::liveGdiObjects() const {
     int live = 0;
-    for (const GdiObjectRecord& object : impl_->gdiObjects)
+    for (const GdiObjectRecord& object : impl_->intercepted.gdiObjects)
         if (!object.createdBy.empty() && object.deletes == 0) ++live;
     return live;
 }
-int PanelHost::gdiCallCount() const { return impl_->gdiCalls; }
+int PanelHost::gdiCallCount() const { return impl_->intercepted.gdiCalls; }
 int PanelHost::gdiCallCount(const std::string& routine) const {
-    auto it = impl_->gdiCallsByRoutine.find(routine);
-    return it == impl_->gdiCallsByRoutine.end() ? 0 : it->second;
+    auto it = impl_->intercepted.gdiCallsByRoutine.find(routine);
+    return it == impl_->intercepted.gdiCallsByRoutine.end() ? 0 : it->second;
 }
 const std::vector<std::string>& PanelHost::errors() const { return impl_->errors; }
 const std::vector<HostError>& PanelHost::hostErrors() const { return impl_->typedErrors; }
@@ -481,6 +492,30 @@ std::pair<double, double> PanelHost::sliderValues(const ElementHeader* slider) c
 HDC PanelHost::surfaceDc(const ElementHeader* element) const {
     auto it = impl_->elements.find(element);
     return it == impl_->elements.end() ? nullptr : it->second.surfaceDc;
+}
+
+}  // namespace panelhost
+
+namespace panelhost {
+
+bool PanelHost::canFail(const std::string& routine) { return Interception::canFail(routine); }
+
+bool PanelHost::failCall(const std::string& routine, int nth, FailMode mode) {
+    return impl_->intercepted.failCall(routine, nth, mode);
+}
+
+void PanelHost::clearFaults() { impl_->intercepted.clearFaults(); }
+
+const std::vector<InjectedFailure>& PanelHost::injectedFailures() const {
+    return impl_->intercepted.injectedFailures;
+}
+
+const std::vector<FileOpenRecord>& PanelHost::fileOpens() const {
+    return impl_->intercepted.fileOpens;
+}
+
+const std::vector<std::string>& PanelHost::threadStarts() const {
+    return impl_->intercepted.threadStarts;
 }
 
 }  // namespace panelhost

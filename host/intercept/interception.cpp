@@ -5,6 +5,8 @@
 // these can be made to fail on a chosen call (failCall), the way a full disk or exhausted GDI
 // heap would, so that tests reach the module's error paths.
 // Only the module's table is touched, so the host's own GDI work and files are never counted.
+#include "interception.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -12,14 +14,12 @@
 #include <map>
 #include <set>
 
-#include "host_state.h"
-#include "import_patcher.h"
-#include "thunks.h"
+#include "hex_text.h"
 
 namespace panelhost {
 namespace {
 
-using Impl = PanelHost::Impl;
+using Impl = Interception;
 
 // Bytes a stdcall routine pops, from its declaration: each argument takes whole 32-bit words.
 template <typename Result, typename... Arguments>
@@ -46,14 +46,14 @@ std::string classNameOf(const char* name) {
 }
 
 int WINAPI hookMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (!s) return IDOK;
     s->messageBoxes.push_back(MessageBoxCall{owner, textOrEmpty(text), textOrEmpty(caption), type});
     return s->failsNow("MessageBoxA") ? 0 : IDOK;
 }
 
 HWND WINAPI hookFindWindowA(LPCSTR className, LPCSTR windowName) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (!s) return reinterpret_cast<HWND>(FakeMainWindowHandle);
     const bool failed = s->failsNow("FindWindowA");
     s->findWindowCalls.push_back(
@@ -75,7 +75,7 @@ struct CreateHook<Routine> {
     static inline const char* type = "";
 
     static Result WINAPI hook(Arguments... arguments) {
-        Impl* s = activeImpl();
+        Impl* s = Interception::current();
         if (s) s->noteGdiCall(routine);
         if (s && s->failsNow(routine)) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -98,7 +98,7 @@ std::pair<const std::string, void*> createHook(const char* routine, const char* 
 // Like the others, but a failed call also leaves no picture address behind, as GDI does.
 HBITMAP WINAPI hookCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                                     HANDLE section, DWORD offset) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (s) s->noteGdiCall("CreateDIBSection");
     if (s && s->failsNow("CreateDIBSection")) {
         if (bits) *bits = nullptr;
@@ -112,7 +112,7 @@ HBITMAP WINAPI hookCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, 
 
 // A delete failed on purpose leaves the object alive, and the ledger shows it so.
 BOOL WINAPI hookDeleteObject(HGDIOBJ object) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (s) {
         s->noteGdiCall("DeleteObject");
         if (s->failsNow("DeleteObject")) return FALSE;
@@ -122,7 +122,7 @@ BOOL WINAPI hookDeleteObject(HGDIOBJ object) {
 }
 
 BOOL WINAPI hookDeleteDC(HDC dc) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (s) {
         s->noteGdiCall("DeleteDC");
         if (s->failsNow("DeleteDC")) return FALSE;
@@ -134,7 +134,7 @@ BOOL WINAPI hookDeleteDC(HDC dc) {
 // Text the module draws itself is recorded with the colour it is drawn in, so that tests can
 // read a map's labels and header line without reading glyphs from pixels.
 BOOL WINAPI hookTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (s) {
         s->noteGdiCall("TextOutA");
         if (s->failsNow("TextOutA")) return FALSE;
@@ -291,10 +291,10 @@ const std::map<std::string, ForwardedRoutine>& forwardedRoutines() {
     return routines;
 }
 
-uint32_t PANEL_CALL noteThunkCall(uint32_t index) {
-    Impl* s = activeImpl();
-    if (!s || index >= s->thunkRoutines.size()) return 0;
-    const char* routine = s->thunkRoutines[index].c_str();
+uint32_t __stdcall noteThunkCall(uint32_t index) {
+    Impl* s = Interception::current();
+    const char* routine = s ? s->thunkRoutine(index) : nullptr;
+    if (!routine) return 0;
     s->noteGdiCall(routine);
     if (!forwardedRoutines().count(routine) || !s->failsNow(routine)) return 0;
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -320,8 +320,8 @@ int moduleErrno() {
 
 // The module's own entry of a routine; looked up afresh only if patching never saw it.
 void* realImport(Impl* s, const char* routine, const char* library) {
-    if (s && s->imports)
-        if (void* original = s->imports->original(library, routine)) return original;
+    if (s)
+        if (void* original = s->original(library, routine)) return original;
     return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(library), routine));
 }
 
@@ -380,7 +380,7 @@ using CreateFileWRoutine = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATT
                                            DWORD, HANDLE);
 
 FILE* __cdecl hookFopen(const char* path, const char* mode) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     const std::string modeText = textOrEmpty(mode);
     const std::string pathText = textOrEmpty(path);
     FileOpenRecord record{"fopen", pathText, fullPathOf(pathText), modeText, false};
@@ -396,7 +396,7 @@ FILE* __cdecl hookFopen(const char* path, const char* mode) {
 }
 
 FILE* __cdecl hookWfopen(const wchar_t* path, const wchar_t* mode) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     const std::string pathText = utf8Of(path);
     const std::string modeText = utf8Of(mode);
     FileOpenRecord record{"_wfopen", pathText, fullPathOf(pathText), modeText, false};
@@ -420,7 +420,7 @@ DWORD createFileFailure(DWORD disposition) {
 HANDLE WINAPI hookCreateFileA(LPCSTR path, DWORD access, DWORD share,
                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD attributes,
                               HANDLE templateFile) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     const std::string pathText = textOrEmpty(path);
     FileOpenRecord record{"CreateFileA", pathText, fullPathOf(pathText),
                           accessAndDisposition(access, disposition), false};
@@ -438,7 +438,7 @@ HANDLE WINAPI hookCreateFileA(LPCSTR path, DWORD access, DWORD share,
 HANDLE WINAPI hookCreateFileW(LPCWSTR path, DWORD access, DWORD share,
                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD attributes,
                               HANDLE templateFile) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     const std::string pathText = utf8Of(path);
     FileOpenRecord record{"CreateFileW", pathText, fullPathOf(pathText),
                           accessAndDisposition(access, disposition), false};
@@ -460,7 +460,7 @@ HANDLE WINAPI hookCreateFileW(LPCWSTR path, DWORD access, DWORD share,
 // and recorded.
 
 void refuseThread(const char* routine) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (!s) return;
     s->threadStarts.push_back(routine);
     s->error(std::string("the module called ") + routine + " to start a thread (refused)",
@@ -514,61 +514,77 @@ const std::vector<NamedHook>& otherHooks() {
 
 }  // namespace
 
-void PanelHost::Impl::patchImports() {
-    imports = std::make_unique<ImportPatcher>(module);
-    for (const std::string& problem : imports->problems()) error(problem);
+void Interception::attach(HMODULE module) {
+    imports_ = std::make_unique<ImportPatcher>(module);
+    for (const std::string& problem : imports_->problems()) error(problem);
 
-    stockObjects.clear();
+    stockObjects_.clear();
     for (int i = 0; i <= DC_PEN; ++i)
         if (HGDIOBJ stock = GetStockObject(i))
-            stockObjects.insert(reinterpret_cast<uint32_t>(stock));
+            stockObjects_.insert(reinterpret_cast<uint32_t>(stock));
 
     // First the named hooks; the remaining GDI32 imports get thunks.
     std::vector<const ImportEntry*> forwarded;
-    for (const ImportEntry& entry : imports->entries()) {
+    for (const ImportEntry& entry : imports_->entries()) {
         for (const NamedHook& named : otherHooks())
             if (entry.routine == named.routine && sameLibrary(entry.library, named.library))
-                imports->patch(entry, named.hook);
+                imports_->patch(entry, named.hook);
         if (sameLibrary(entry.library, "gdi32")) {
             auto hook = gdiHooks().find(entry.routine);
             if (hook != gdiHooks().end())
-                imports->patch(entry, hook->second);
+                imports_->patch(entry, hook->second);
             else
                 forwarded.push_back(&entry);
         }
     }
     if (forwarded.empty()) return;
 
-    thunks = std::make_unique<ThunkEmitter>(forwarded.size());
-    if (!thunks->usable()) {
+    thunks_ = std::make_unique<ThunkEmitter>(forwarded.size());
+    if (!thunks_->usable()) {
         error("no memory for GDI32 forwarding thunks: " + std::to_string(forwarded.size()) +
               " GDI32 routines are not counted");
         return;
     }
-    thunkRoutines.clear();
+    thunkRoutines_.clear();
     for (uint32_t i = 0; i < forwarded.size(); ++i) {
         const ImportEntry& entry = *forwarded[i];
         auto known = forwardedRoutines().find(entry.routine);
         const ForwardedRoutine routine =
             known != forwardedRoutines().end() ? known->second : ForwardedRoutine{0, 0};
-        thunkRoutines.push_back(entry.routine);
-        imports->patch(entry, thunks->forwarding(i, &noteThunkCall, *entry.slot, routine.failResult,
-                                                 routine.argumentBytes));
+        thunkRoutines_.push_back(entry.routine);
+        imports_->patch(entry, thunks_->forwarding(i, &noteThunkCall, *entry.slot,
+                                                   routine.failResult, routine.argumentBytes));
     }
 }
 
-void PanelHost::Impl::releaseThunks() {
-    thunks.reset();
-    thunkRoutines.clear();
-    imports.reset();
+void Interception::detach() {
+    thunks_.reset();
+    thunkRoutines_.clear();
+    imports_.reset();
 }
 
-void PanelHost::Impl::noteGdiCall(const char* routine) {
+void* Interception::original(const char* library, const char* routine) const {
+    return imports_ ? imports_->original(library, routine) : nullptr;
+}
+
+const char* Interception::thunkRoutine(uint32_t index) const {
+    return index < thunkRoutines_.size() ? thunkRoutines_[index].c_str() : nullptr;
+}
+
+void Interception::clearRecords() {
+    messageBoxes.clear();
+    findWindowCalls.clear();
+    textOuts.clear();
+    fileOpens.clear();
+    injectedFailures.clear();
+}
+
+void Interception::noteGdiCall(const char* routine) {
     ++gdiCalls;
     ++gdiCallsByRoutine[routine];
 }
 
-void PanelHost::Impl::noteCreated(const char* routine, const char* type, HGDIOBJ handle) {
+void Interception::noteCreated(const char* routine, const char* type, HGDIOBJ handle) {
     if (!handle) {
         note(std::string(routine) + " failed and made no object");
         return;
@@ -577,13 +593,13 @@ void PanelHost::Impl::noteCreated(const char* routine, const char* type, HGDIOBJ
         GdiObjectRecord{reinterpret_cast<uint32_t>(handle), type, routine, 0, false});
 }
 
-void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
+void Interception::noteDeleting(const char* routine, HGDIOBJ handle) {
     const uint32_t value = reinterpret_cast<uint32_t>(handle);
     if (!handle) {
         note(std::string(routine) + " of a null handle");
         return;
     }
-    if (stockObjects.count(value)) {
+    if (stockObjects_.count(value)) {
         note(std::string(routine) + " of stock object " + hex(value) + " (allowed; it stays)");
         gdiObjects.push_back(GdiObjectRecord{value, "stock", "", 1, true});
         return;
@@ -619,7 +635,7 @@ void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
 // Deleting a pen, brush, font, bitmap or palette that a device context still holds leaves the
 // context with a dead object (GDI refuses, or worse, a reused handle is drawn with). The contexts
 // looked at are the module's own and the drawing surfaces the host hands it.
-void PanelHost::Impl::noteIfSelected(HGDIOBJ handle) {
+void Interception::noteIfSelected(HGDIOBJ handle) {
     const DWORD type = GetObjectType(handle);
     if (type != OBJ_PEN && type != OBJ_BRUSH && type != OBJ_FONT && type != OBJ_BITMAP &&
         type != OBJ_PAL && type != OBJ_EXTPEN)
@@ -629,8 +645,7 @@ void PanelHost::Impl::noteIfSelected(HGDIOBJ handle) {
     for (const GdiObjectRecord& object : gdiObjects)
         if (object.type == "dc" && !object.createdBy.empty() && object.deletes == 0)
             contexts.push_back(reinterpret_cast<HDC>(object.handle));
-    for (const auto& element : elements)
-        if (element.second.surfaceDc) contexts.push_back(element.second.surfaceDc);
+    for (HDC handed : report_.handedContexts()) contexts.push_back(handed);
     for (HDC dc : contexts) {
         if (GetCurrentObject(dc, currentType) != handle) continue;
         error("DeleteObject of " + hex(reinterpret_cast<uint32_t>(handle)) +
@@ -640,9 +655,9 @@ void PanelHost::Impl::noteIfSelected(HGDIOBJ handle) {
     }
 }
 
-bool PanelHost::Impl::failsNow(const char* routine) {
-    auto it = faults.find(routine);
-    if (it == faults.end()) return false;
+bool Interception::failsNow(const char* routine) {
+    auto it = faults_.find(routine);
+    if (it == faults_.end()) return false;
     Fault& fault = it->second;
     ++fault.calls;
     const bool fails =
@@ -650,31 +665,29 @@ bool PanelHost::Impl::failsNow(const char* routine) {
     if (!fails) return false;
     injectedFailures.push_back(InjectedFailure{routine, fault.calls});
     note(std::string(routine) + " call " + std::to_string(fault.calls) + " failed on purpose");
-    if (fault.mode == FailMode::Once) faults.erase(it);
+    if (fault.mode == FailMode::Once) faults_.erase(it);
     return true;
 }
 
-bool PanelHost::canFail(const std::string& routine) {
+bool Interception::canFail(const std::string& routine) {
     if (gdiHooks().count(routine) || forwardedRoutines().count(routine)) return true;
     for (const NamedHook& named : otherHooks())
         if (routine == named.routine) return true;
     return false;
 }
 
-bool PanelHost::failCall(const std::string& routine, int nth, FailMode mode) {
+bool Interception::failCall(const std::string& routine, int nth, FailMode mode) {
     if (nth < 1 || !canFail(routine)) return false;
-    impl_->faults[routine] = Impl::Fault{nth, mode, 0};
+    faults_[routine] = Fault{nth, mode, 0};
     return true;
 }
 
-void PanelHost::clearFaults() { impl_->faults.clear(); }
-
-const std::vector<InjectedFailure>& PanelHost::injectedFailures() const {
-    return impl_->injectedFailures;
+namespace {
+Interception* (*currentLookup)() = nullptr;
 }
 
-const std::vector<FileOpenRecord>& PanelHost::fileOpens() const { return impl_->fileOpens; }
+Interception* Interception::current() { return currentLookup ? currentLookup() : nullptr; }
 
-const std::vector<std::string>& PanelHost::threadStarts() const { return impl_->threadStarts; }
+void Interception::setCurrentLookup(Interception* (*lookup)()) { currentLookup = lookup; }
 
 }  // namespace panelhost
