@@ -29,22 +29,11 @@ enum ExitCode {
     BadScenario = 5
 };
 
-// The service calls in order, each event routine call in its place before the calls it made:
-// "host:Event CODE -> RESULT".
+// Every call in order (service calls, each event routine call before the calls it made as
+// "host:Event CODE -> RESULT", file opens, message boxes ...).
 bool writeLog(const PanelHost& host, const std::string& path) {
     std::ofstream out(windowsPath(path));
-    const std::vector<ServiceCall>& calls = host.calls();
-    const std::vector<EventCall>& events = host.eventCalls();
-    size_t nextEvent = 0;
-    for (size_t i = 0; i <= calls.size(); ++i) {
-        for (; nextEvent < events.size() && events[nextEvent].callsBefore == i; ++nextEvent)
-            out << "host:Event " << hex(events[nextEvent].code) << " -> "
-                << hex(events[nextEvent].result) << '\n';
-        if (i == calls.size()) break;
-        out << (calls[i].byHost ? "host:" : "") << calls[i].service;
-        for (uint32_t arg : calls[i].args) out << ' ' << hex(arg);
-        out << '\n';
-    }
+    out << host.callLog().text();
     out.flush();
     return static_cast<bool>(out);
 }

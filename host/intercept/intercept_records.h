@@ -1,5 +1,6 @@
-// What interception records of a module's calls to Windows: message boxes, window look-ups,
-// text drawn, GDI objects made and deleted, file opens, calls failed on purpose.
+// The typed records of what a module did: service calls, key events, event routine calls,
+// and what interception sees of its calls to Windows (message boxes, window look-ups, text
+// drawn, GDI objects made and deleted, file opens, calls failed on purpose, thread starts).
 #pragma once
 
 #include <windows.h>
@@ -7,8 +8,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace panelhost {
+
+// One call of a panel service by the module (or by the host on its behalf), logged before
+// the service acts. Pointers are given as their
+// 32-bit values. Calls that the host makes itself (the version-800 mouse list) are marked.
+struct ServiceCall {
+    std::string service;         // "QueryElements", "InstallElements", ...
+    std::vector<uint32_t> args;  // the arguments as pushed
+    bool byHost = false;         // made by the host on the gauge's behalf, not by the module
+    std::string gauge;           // the gauge whose routine was running: "module!gauge name"
+};
+
+// A key event the module sent through SendKeyEvent.
+struct KeyEvent {
+    uint32_t id;
+    uint32_t parameter;
+};
+
+// A call of the version-800 event routine: its code, what the routine returned, and how many
+// service calls had been recorded before it, so that a log can show it in its place.
+struct EventCall {
+    uint32_t code;
+    uint32_t result;
+    size_t callsBefore;
+};
 
 // A MessageBoxA call of the module; the box is never shown and the call returns IDOK.
 struct MessageBoxCall {
@@ -69,5 +95,10 @@ struct FileOpenRecord {
 
 // The window handle FindWindowA answers with; MessageBoxA owners are compared with it.
 constexpr uint32_t FakeMainWindowHandle = 0x00A1B2C4;
+
+// A thread start of the module, refused.
+struct ThreadStartCall {
+    std::string routine;  // "CreateThread", "_beginthread", "_beginthreadex"
+};
 
 }  // namespace panelhost

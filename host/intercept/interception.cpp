@@ -48,7 +48,7 @@ std::string classNameOf(const char* name) {
 int WINAPI hookMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     Impl* s = Interception::current();
     if (!s) return IDOK;
-    s->messageBoxes.push_back(MessageBoxCall{owner, textOrEmpty(text), textOrEmpty(caption), type});
+    s->log().add(MessageBoxCall{owner, textOrEmpty(text), textOrEmpty(caption), type});
     return s->failsNow("MessageBoxA") ? 0 : IDOK;
 }
 
@@ -56,8 +56,7 @@ HWND WINAPI hookFindWindowA(LPCSTR className, LPCSTR windowName) {
     Impl* s = Interception::current();
     if (!s) return reinterpret_cast<HWND>(FakeMainWindowHandle);
     const bool failed = s->failsNow("FindWindowA");
-    s->findWindowCalls.push_back(
-        FindWindowCall{classNameOf(className), textOrEmpty(windowName), failed});
+    s->log().add(FindWindowCall{classNameOf(className), textOrEmpty(windowName), failed});
     return failed ? nullptr : reinterpret_cast<HWND>(FakeMainWindowHandle);
 }
 
@@ -138,10 +137,10 @@ BOOL WINAPI hookTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     if (s) {
         s->noteGdiCall("TextOutA");
         if (s->failsNow("TextOutA")) return FALSE;
-        if (s->textOuts.size() < MaxTextOutCalls) {
+        if (s->log().all<TextOutCall>().size() < MaxTextOutCalls) {
             const std::string drawn =
                 text != nullptr && length > 0 ? std::string(text, length) : "";
-            s->textOuts.push_back(TextOutCall{x, y, drawn, GetTextColor(dc)});
+            s->log().add(TextOutCall{x, y, drawn, GetTextColor(dc)});
         }
     }
     return ::TextOutA(dc, x, y, text, length);
@@ -367,7 +366,7 @@ void recordOpen(Impl* s, FileOpenRecord record, bool succeeded) {
     const DWORD lastError = GetLastError();
     const int savedErrno = moduleErrno();
     record.succeeded = succeeded;
-    s->fileOpens.push_back(std::move(record));
+    s->log().add(std::move(record));
     setModuleErrno(savedErrno);
     SetLastError(lastError);
 }
@@ -462,7 +461,7 @@ HANDLE WINAPI hookCreateFileW(LPCWSTR path, DWORD access, DWORD share,
 void refuseThread(const char* routine) {
     Impl* s = Interception::current();
     if (!s) return;
-    s->threadStarts.push_back(routine);
+    s->log().add(ThreadStartCall{routine});
     s->error(std::string("the module called ") + routine + " to start a thread (refused)",
              HostErrorKind::ThreadStart);
 }
@@ -571,14 +570,6 @@ const char* Interception::thunkRoutine(uint32_t index) const {
     return index < thunkRoutines_.size() ? thunkRoutines_[index].c_str() : nullptr;
 }
 
-void Interception::clearRecords() {
-    messageBoxes.clear();
-    findWindowCalls.clear();
-    textOuts.clear();
-    fileOpens.clear();
-    injectedFailures.clear();
-}
-
 void Interception::noteGdiCall(const char* routine) {
     ++gdiCalls;
     ++gdiCallsByRoutine[routine];
@@ -663,7 +654,7 @@ bool Interception::failsNow(const char* routine) {
     const bool fails =
         fault.mode == FailMode::Once ? fault.calls == fault.nth : fault.calls >= fault.nth;
     if (!fails) return false;
-    injectedFailures.push_back(InjectedFailure{routine, fault.calls});
+    log_.add(InjectedFailure{routine, fault.calls});
     note(std::string(routine) + " call " + std::to_string(fault.calls) + " failed on purpose");
     if (fault.mode == FailMode::Once) faults_.erase(it);
     return true;

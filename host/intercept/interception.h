@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "call_log.h"
 #include "host_error.h"
 #include "import_patcher.h"
 #include "intercept_records.h"
@@ -39,7 +40,8 @@ protected:
 
 class Interception {
 public:
-    explicit Interception(InterceptionReport& report) : report_(report) {}
+    // Records go to `log` in order; errors and notes to `report`.
+    Interception(InterceptionReport& report, CallLog& log) : report_(report), log_(log) {}
     Interception(const Interception&) = delete;
     Interception& operator=(const Interception&) = delete;
 
@@ -58,9 +60,6 @@ public:
     // Counts a call of `routine` against its fault; true when this call is to fail.
     bool failsNow(const char* routine);
 
-    // Forgets the call records (not the ledger and its counts).
-    void clearRecords();
-
     // The GDI ledger.
     void noteGdiCall(const char* routine);
     void noteCreated(const char* routine, const char* type, HGDIOBJ handle);
@@ -76,16 +75,13 @@ public:
     }
     void note(const std::string& text) { report_.interceptionNote(text); }
 
-    // Records of what the module did, in order.
-    std::vector<MessageBoxCall> messageBoxes;
-    std::vector<FindWindowCall> findWindowCalls;
-    std::vector<TextOutCall> textOuts;
+    // The log the calls are recorded in.
+    CallLog& log() { return log_; }
+
+    // The GDI ledger: objects in order of creation, and the calls counted.
     std::vector<GdiObjectRecord> gdiObjects;
     int gdiCalls = 0;
     std::map<std::string, int> gdiCallsByRoutine;
-    std::vector<InjectedFailure> injectedFailures;
-    std::vector<FileOpenRecord> fileOpens;
-    std::vector<std::string> threadStarts;  // refused thread starts of the module
 
 private:
     struct Fault {
@@ -97,6 +93,7 @@ private:
     void noteIfSelected(HGDIOBJ handle);  // an error when a DC still holds the object
 
     InterceptionReport& report_;
+    CallLog& log_;
     std::set<uint32_t> stockObjects_;
     std::map<std::string, Fault> faults_;
     std::unique_ptr<ImportPatcher> imports_;

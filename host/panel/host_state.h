@@ -75,9 +75,7 @@ struct PanelHost::Impl : InterceptionReport {
     bool surfaceEnabled = true;
 
     // Records of what the module did.
-    std::vector<ServiceCall> calls;
-    std::vector<KeyEvent> keyEvents;
-    std::vector<EventCall> eventCalls;
+    CallLog callLog;  // every call in order, each naming this gauge
     std::vector<std::string> errors;
     std::vector<HostError> typedErrors;  // the same, with their kinds
     std::vector<std::string> notes;
@@ -100,7 +98,7 @@ struct PanelHost::Impl : InterceptionReport {
     int plotCount = 0;
 
     // The module's imports: hooks, the GDI ledger, fault injection and their records.
-    Interception intercepted{*this};
+    Interception intercepted{*this, callLog};
     void interceptionError(const std::string& text, HostErrorKind kind) override {
         error(text, kind);
     }
@@ -119,8 +117,7 @@ struct PanelHost::Impl : InterceptionReport {
     }
     void note(const std::string& text) { notes.push_back(text); }
     void log(const char* service, std::vector<uint32_t> args, bool byHost = false) {
-        calls.push_back(ServiceCall{service, std::move(args), byHost, label});
-        if (sim->keepCalls) sim->calls.push_back(calls.back());
+        callLog.add(ServiceCall{service, std::move(args), byHost, label});
     }
     double variable(uint32_t id) const {
         auto it = sim->variables.find(id);

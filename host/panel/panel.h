@@ -78,8 +78,10 @@ public:
     std::vector<uint32_t> compose() const;
     bool writePng(const std::string& path) const;
 
+    // Every call of every gauge, in order; each names the gauge that made it.
+    const CallLog& callLog() const { return shared_->log; }
     // Every service call of every gauge, in order; each names the gauge that made it.
-    const std::vector<ServiceCall>& calls() const { return shared_->calls; }
+    const std::vector<ServiceCall>& calls() const { return shared_->log.all<ServiceCall>(); }
 
 private:
     struct Entry {

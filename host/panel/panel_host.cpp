@@ -95,6 +95,7 @@ PanelHost::PanelHost() : PanelHost(std::make_shared<SimulatorState>()) {}
 PanelHost::PanelHost(std::shared_ptr<SimulatorState> shared) : impl_(std::make_unique<Impl>()) {
     Interception::setCurrentLookup(&currentInterception);
     impl_->sim = std::move(shared);
+    if (impl_->sim->keepCalls) impl_->callLog.mirrorTo(&impl_->sim->log);
 }
 
 std::vector<std::string> PanelHost::gaugeNames(const LinkageRecord& linkage) {
@@ -199,6 +200,7 @@ bool PanelHost::load(const std::string& path, std::string& error, const std::str
     s.started = false;
     s.installed = false;
     s.label = moduleStem(path) + "!" + (gauge->gaugeName ? gauge->gaugeName : "");
+    s.callLog.setGauge(s.label);
     loadedHosts.push_back(LoadedHost{this, &s});
     Running running(this, &s);
 
@@ -309,9 +311,9 @@ uint32_t PanelHost::event(uint32_t code) {
     useHostFloatingPoint();
     TrafficWorld* world = impl_->world();
     if (world && code == 10 && !impl_->sim->panelMovesWorld) world->beforeDrawing();
-    const size_t callsBefore = impl_->calls.size();
+    const size_t logged = impl_->callLog.startEvent(code);
     const uint32_t result = header->eventRoutine(impl_->gauge, code, 0);
-    impl_->eventCalls.push_back(EventCall{code, result, callsBefore});
+    impl_->callLog.finishEvent(logged, result);
     if (world) {
         std::vector<HostError> found;
         world->afterEvent(found);
@@ -407,29 +409,31 @@ MouseArea* PanelHost::mouseList() const { return impl_->mouseList; }
 void PanelHost::setVariable(uint32_t id, double value) { impl_->sim->variables[id] = value; }
 double PanelHost::variable(uint32_t id) const { return impl_->variable(id); }
 const std::set<uint32_t>& PanelHost::boundVariables() const { return impl_->boundVariables; }
-const std::vector<KeyEvent>& PanelHost::keyEvents() const { return impl_->keyEvents; }
-const std::vector<EventCall>& PanelHost::eventCalls() const { return impl_->eventCalls; }
+const std::vector<KeyEvent>& PanelHost::keyEvents() const { return impl_->callLog.all<KeyEvent>(); }
+const std::vector<EventCall>& PanelHost::eventCalls() const {
+    return impl_->callLog.all<EventCall>();
+}
 
-const std::vector<ServiceCall>& PanelHost::calls() const { return impl_->calls; }
+const CallLog& PanelHost::callLog() const { return impl_->callLog; }
+const std::vector<ServiceCall>& PanelHost::calls() const {
+    return impl_->callLog.all<ServiceCall>();
+}
 std::vector<std::string> PanelHost::callNames() const {
     std::vector<std::string> names;
-    for (const ServiceCall& call : impl_->calls)
+    for (const ServiceCall& call : calls())
         names.push_back((call.byHost ? "host:" : "") + call.service);
     return names;
 }
-void PanelHost::clearCalls() {
-    impl_->calls.clear();
-    impl_->keyEvents.clear();
-    impl_->eventCalls.clear();
-    impl_->intercepted.clearRecords();
-}
+void PanelHost::clearCalls() { impl_->callLog.clear(); }
 const std::vector<MessageBoxCall>& PanelHost::messageBoxes() const {
-    return impl_->intercepted.messageBoxes;
+    return impl_->callLog.all<MessageBoxCall>();
 }
 const std::vector<FindWindowCall>& PanelHost::findWindowCalls() const {
-    return impl_->intercepted.findWindowCalls;
+    return impl_->callLog.all<FindWindowCall>();
 }
-const std::vector<TextOutCall>& PanelHost::textOuts() const { return impl_->intercepted.textOuts; }
+const std::vector<TextOutCall>& PanelHost::textOuts() const {
+    return impl_->callLog.all<TextOutCall>();
+}
 HWND PanelHost::fakeMainWindow() const { return reinterpret_cast<HWND>(FakeMainWindowHandle); }
 const std::vector<GdiObjectRecord>& PanelHost::gdiObjects() const {
     return impl_->intercepted.gdiObjects;
@@ -507,15 +511,18 @@ bool PanelHost::failCall(const std::string& routine, int nth, FailMode mode) {
 void PanelHost::clearFaults() { impl_->intercepted.clearFaults(); }
 
 const std::vector<InjectedFailure>& PanelHost::injectedFailures() const {
-    return impl_->intercepted.injectedFailures;
+    return impl_->callLog.all<InjectedFailure>();
 }
 
 const std::vector<FileOpenRecord>& PanelHost::fileOpens() const {
-    return impl_->intercepted.fileOpens;
+    return impl_->callLog.all<FileOpenRecord>();
 }
 
-const std::vector<std::string>& PanelHost::threadStarts() const {
-    return impl_->intercepted.threadStarts;
+std::vector<std::string> PanelHost::threadStarts() const {
+    std::vector<std::string> routines;
+    for (const ThreadStartCall& start : impl_->callLog.all<ThreadStartCall>())
+        routines.push_back(start.routine);
+    return routines;
 }
 
 }  // namespace panelhost

@@ -16,35 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "call_log.h"
 #include "gauge_records.h"
 #include "host_error.h"
 #include "intercept_records.h"
 #include "traffic_world.h"
 
 namespace panelhost {
-
-// One call of a panel service, logged before the service acts. Pointers are given as their
-// 32-bit values. Calls that the host makes itself (the version-800 mouse list) are marked.
-struct ServiceCall {
-    std::string service;         // "QueryElements", "InstallElements", ...
-    std::vector<uint32_t> args;  // the arguments as pushed
-    bool byHost = false;         // made by the host on the gauge's behalf, not by the module
-    std::string gauge;           // the gauge whose routine was running: "module!gauge name"
-};
-
-// A key event the module sent through SendKeyEvent.
-struct KeyEvent {
-    uint32_t id;
-    uint32_t parameter;
-};
-
-// A call of the version-800 event routine: its code, what the routine returned, and how many
-// service calls had been recorded before it, so that a log can show it in its place.
-struct EventCall {
-    uint32_t code;
-    uint32_t result;
-    size_t callsBefore;
-};
 
 // What every gauge of a panel reads: the host variables and the traffic world. A host alone
 // owns one; the hosts of a panel share the panel's.
@@ -54,9 +32,9 @@ struct SimulatorState {
     PanelServicesBlock* worldBlock = nullptr;  // the block the world is attached to
     // In a panel the world moves once per drawing cycle of the panel, not once per gauge.
     bool panelMovesWorld = false;
-    // Every service call of every gauge sharing this state, in order (kept when shared).
+    // Every call of every gauge sharing this state, in order (kept when shared).
     bool keepCalls = false;
-    std::vector<ServiceCall> calls;
+    CallLog log;
 };
 
 class PanelHost {
@@ -119,10 +97,12 @@ public:
     const std::vector<EventCall>& eventCalls() const;  // event routine calls, in order
 
     // --- Records of what the module did ---------------------------------------------------
+    // Every call in order, typed, each naming this gauge; the accessors below are views of it.
+    const CallLog& callLog() const;
     const std::vector<ServiceCall>& calls() const;
     std::vector<std::string> callNames()
         const;          // service names in order; host-made calls as "host:Name"
-    void clearCalls();  // forgets calls, key events, boxes, window look-ups, file opens, failures
+    void clearCalls();  // forgets the call log (the GDI ledger stays)
     const std::vector<MessageBoxCall>& messageBoxes() const;
     const std::vector<FindWindowCall>& findWindowCalls() const;
     const std::vector<TextOutCall>& textOuts() const;  // the module's TextOutA calls, in order
@@ -140,7 +120,7 @@ public:
     // Threads the module tried to start through its own imports (CreateThread, _beginthread,
     // _beginthreadex): each is refused and recorded as a host error, since a gauge runs on the
     // panel thread only. The routine names, in order.
-    const std::vector<std::string>& threadStarts() const;
+    std::vector<std::string> threadStarts() const;
 
     // --- Fault injection ------------------------------------------------------------------
     // Makes the module's `nth` call (counted from 1, from now) of an intercepted routine fail
