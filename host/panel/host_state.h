@@ -59,7 +59,7 @@ void releaseDibSurface(HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous, uint32_t*& b
 constexpr size_t TextGuardBytes = 16;
 constexpr char TextGuardByte = static_cast<char>(0xFD);
 
-struct PanelHost::Impl : InterceptionReport {
+struct HostCore::Impl : InterceptionReport {
     // The module.
     std::string path;
     HMODULE module = nullptr;

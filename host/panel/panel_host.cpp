@@ -92,7 +92,11 @@ PanelHost* PanelHost::active() {
 
 PanelHost::PanelHost() : PanelHost(std::make_shared<SimulatorState>()) {}
 
-PanelHost::PanelHost(std::shared_ptr<SimulatorState> shared) : impl_(std::make_unique<Impl>()) {
+HostCore::HostCore() = default;
+HostCore::~HostCore() = default;
+
+PanelHost::PanelHost(std::shared_ptr<SimulatorState> shared) {
+    impl_ = std::make_unique<Impl>();
     Interception::setCurrentLookup(&currentInterception);
     impl_->sim = std::move(shared);
     if (impl_->sim->keepCalls) impl_->callLog.mirrorTo(&impl_->sim->log);
@@ -409,49 +413,51 @@ MouseArea* PanelHost::mouseList() const { return impl_->mouseList; }
 void PanelHost::setVariable(uint32_t id, double value) { impl_->sim->variables[id] = value; }
 double PanelHost::variable(uint32_t id) const { return impl_->variable(id); }
 const std::set<uint32_t>& PanelHost::boundVariables() const { return impl_->boundVariables; }
-const std::vector<KeyEvent>& PanelHost::keyEvents() const { return impl_->callLog.all<KeyEvent>(); }
-const std::vector<EventCall>& PanelHost::eventCalls() const {
+const std::vector<KeyEvent>& HostRecords::keyEvents() const {
+    return impl_->callLog.all<KeyEvent>();
+}
+const std::vector<EventCall>& HostRecords::eventCalls() const {
     return impl_->callLog.all<EventCall>();
 }
 
-const CallLog& PanelHost::callLog() const { return impl_->callLog; }
-const std::vector<ServiceCall>& PanelHost::calls() const {
+const CallLog& HostRecords::callLog() const { return impl_->callLog; }
+const std::vector<ServiceCall>& HostRecords::calls() const {
     return impl_->callLog.all<ServiceCall>();
 }
-std::vector<std::string> PanelHost::callNames() const {
+std::vector<std::string> HostRecords::callNames() const {
     std::vector<std::string> names;
     for (const ServiceCall& call : calls())
         names.push_back((call.byHost ? "host:" : "") + call.service);
     return names;
 }
-void PanelHost::clearCalls() { impl_->callLog.clear(); }
-const std::vector<MessageBoxCall>& PanelHost::messageBoxes() const {
+void HostRecords::clearCalls() { impl_->callLog.clear(); }
+const std::vector<MessageBoxCall>& HostRecords::messageBoxes() const {
     return impl_->callLog.all<MessageBoxCall>();
 }
-const std::vector<FindWindowCall>& PanelHost::findWindowCalls() const {
+const std::vector<FindWindowCall>& HostRecords::findWindowCalls() const {
     return impl_->callLog.all<FindWindowCall>();
 }
-const std::vector<TextOutCall>& PanelHost::textOuts() const {
+const std::vector<TextOutCall>& HostRecords::textOuts() const {
     return impl_->callLog.all<TextOutCall>();
 }
-HWND PanelHost::fakeMainWindow() const { return reinterpret_cast<HWND>(FakeMainWindowHandle); }
-const std::vector<GdiObjectRecord>& PanelHost::gdiObjects() const {
+HWND HostRecords::fakeMainWindow() const { return reinterpret_cast<HWND>(FakeMainWindowHandle); }
+const std::vector<GdiObjectRecord>& HostRecords::gdiObjects() const {
     return impl_->intercepted.gdiObjects;
 }
-int PanelHost::liveGdiObjects() const {
+int HostRecords::liveGdiObjects() const {
     int live = 0;
     for (const GdiObjectRecord& object : impl_->intercepted.gdiObjects)
         if (!object.createdBy.empty() && object.deletes == 0) ++live;
     return live;
 }
-int PanelHost::gdiCallCount() const { return impl_->intercepted.gdiCalls; }
-int PanelHost::gdiCallCount(const std::string& routine) const {
+int HostRecords::gdiCallCount() const { return impl_->intercepted.gdiCalls; }
+int HostRecords::gdiCallCount(const std::string& routine) const {
     auto it = impl_->intercepted.gdiCallsByRoutine.find(routine);
     return it == impl_->intercepted.gdiCallsByRoutine.end() ? 0 : it->second;
 }
-const std::vector<std::string>& PanelHost::errors() const { return impl_->errors; }
-const std::vector<HostError>& PanelHost::hostErrors() const { return impl_->typedErrors; }
-const std::vector<std::string>& PanelHost::notes() const { return impl_->notes; }
+const std::vector<std::string>& HostRecords::errors() const { return impl_->errors; }
+const std::vector<HostError>& HostRecords::hostErrors() const { return impl_->typedErrors; }
+const std::vector<std::string>& HostRecords::notes() const { return impl_->notes; }
 
 LinkageRecord* PanelHost::linkage() { return impl_->linkage; }
 ImportTableRecord* PanelHost::importTable() { return impl_->importTable; }
@@ -461,15 +467,15 @@ HMODULE PanelHost::module() const { return impl_->module; }
 PanelServices* PanelHost::services() { return impl_->block ? &impl_->block->table : nullptr; }
 PanelServicesBlock* PanelHost::servicesBlock() { return impl_->block.get(); }
 
-int PanelHost::width() const { return impl_->drawingWidth; }
-int PanelHost::height() const { return impl_->drawingHeight; }
-uint32_t PanelHost::pixel(int x, int y) const {
+int HostDrawing::width() const { return impl_->drawingWidth; }
+int HostDrawing::height() const { return impl_->drawingHeight; }
+uint32_t HostDrawing::pixel(int x, int y) const {
     const Impl& s = *impl_;
     if (x < 0 || y < 0 || x >= s.drawingWidth || y >= s.drawingHeight || s.lastDrawing.empty())
         return 0;
     return s.lastDrawing[static_cast<size_t>(y) * s.drawingWidth + x];
 }
-int PanelHost::plotCount() const { return impl_->plotCount; }
+int HostDrawing::plotCount() const { return impl_->plotCount; }
 void PanelHost::setSurfaceEnabled(bool enabled) { impl_->surfaceEnabled = enabled; }
 void PanelHost::setParameterText(const std::string& text) { impl_->parameterText = text; }
 void PanelHost::setTrafficWorld(std::unique_ptr<TrafficWorld> world) {
@@ -477,23 +483,23 @@ void PanelHost::setTrafficWorld(std::unique_ptr<TrafficWorld> world) {
 }
 TrafficWorld* PanelHost::trafficWorld() { return impl_->world(); }
 
-double PanelHost::iconValue(const ElementHeader* icon) const {
+double HostDrawing::iconValue(const ElementHeader* icon) const {
     auto it = impl_->elements.find(icon);
     return it == impl_->elements.end() ? std::numeric_limits<double>::quiet_NaN()
                                        : it->second.iconValue;
 }
-double PanelHost::textValue(const ElementHeader* string) const {
+double HostDrawing::textValue(const ElementHeader* string) const {
     auto it = impl_->elements.find(string);
     return it == impl_->elements.end() ? std::numeric_limits<double>::quiet_NaN()
                                        : it->second.textValue;
 }
-std::pair<double, double> PanelHost::sliderValues(const ElementHeader* slider) const {
+std::pair<double, double> HostDrawing::sliderValues(const ElementHeader* slider) const {
     auto it = impl_->elements.find(slider);
     return it == impl_->elements.end()
                ? std::pair<double, double>{0.0, 0.0}
                : std::pair<double, double>{it->second.sliderX, it->second.sliderY};
 }
-HDC PanelHost::surfaceDc(const ElementHeader* element) const {
+HDC HostDrawing::surfaceDc(const ElementHeader* element) const {
     auto it = impl_->elements.find(element);
     return it == impl_->elements.end() ? nullptr : it->second.surfaceDc;
 }
@@ -502,23 +508,23 @@ HDC PanelHost::surfaceDc(const ElementHeader* element) const {
 
 namespace panelhost {
 
-bool PanelHost::canFail(const std::string& routine) { return Interception::canFail(routine); }
+bool HostFaults::canFail(const std::string& routine) { return Interception::canFail(routine); }
 
-bool PanelHost::failCall(const std::string& routine, int nth, FailMode mode) {
+bool HostFaults::failCall(const std::string& routine, int nth, FailMode mode) {
     return impl_->intercepted.failCall(routine, nth, mode);
 }
 
-void PanelHost::clearFaults() { impl_->intercepted.clearFaults(); }
+void HostFaults::clearFaults() { impl_->intercepted.clearFaults(); }
 
-const std::vector<InjectedFailure>& PanelHost::injectedFailures() const {
+const std::vector<InjectedFailure>& HostFaults::injectedFailures() const {
     return impl_->callLog.all<InjectedFailure>();
 }
 
-const std::vector<FileOpenRecord>& PanelHost::fileOpens() const {
+const std::vector<FileOpenRecord>& HostRecords::fileOpens() const {
     return impl_->callLog.all<FileOpenRecord>();
 }
 
-std::vector<std::string> PanelHost::threadStarts() const {
+std::vector<std::string> HostRecords::threadStarts() const {
     std::vector<std::string> routines;
     for (const ThreadStartCall& start : impl_->callLog.all<ThreadStartCall>())
         routines.push_back(start.routine);

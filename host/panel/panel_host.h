@@ -37,7 +37,87 @@ struct SimulatorState {
     CallLog log;
 };
 
-class PanelHost {
+// The state every part of a host's interface reaches: defined in host_state.h, shared by the
+// host's parts (services, element passes, pictures, the records).
+class HostCore {
+public:
+    struct Impl;
+
+protected:
+    HostCore();
+    ~HostCore();
+    HostCore(const HostCore&) = delete;
+    HostCore& operator=(const HostCore&) = delete;
+
+    std::unique_ptr<Impl> impl_;
+};
+
+// What the gauge's module did, as the host recorded it.
+class HostRecords : public virtual HostCore {
+public:
+    // Every call in order, typed, each naming this gauge; the accessors below are views of it.
+    const CallLog& callLog() const;
+    const std::vector<ServiceCall>& calls() const;
+    std::vector<std::string> callNames()
+        const;          // service names in order; host-made calls as "host:Name"
+    void clearCalls();  // forgets the call log (the GDI ledger stays)
+    const std::vector<MessageBoxCall>& messageBoxes() const;
+    const std::vector<FindWindowCall>& findWindowCalls() const;
+    const std::vector<TextOutCall>& textOuts() const;  // the module's TextOutA calls, in order
+    HWND fakeMainWindow() const;                       // what FindWindowA returned
+    const std::vector<GdiObjectRecord>& gdiObjects() const;  // the ledger, in order of creation
+    int liveGdiObjects() const;  // objects the module made and has not deleted
+    int gdiCallCount() const;    // every GDI32 call made by the module
+    int gdiCallCount(const std::string& routine) const;  // calls of one GDI32 routine
+    const std::vector<std::string>& errors()
+        const;  // host errors: overruns, missing pictures, bad calls (their texts)
+    const std::vector<HostError>& hostErrors() const;  // the same errors with their kinds
+    const std::vector<std::string>& notes()
+        const;  // harmless oddities: missing icon pictures, stock deletes
+    const std::vector<FileOpenRecord>& fileOpens() const;  // every open the module tried, in order
+    // Threads the module tried to start through its own imports (CreateThread, _beginthread,
+    // _beginthreadex): each is refused and recorded as a host error, since a gauge runs on the
+    // panel thread only. The routine names, in order.
+    std::vector<std::string> threadStarts() const;
+    const std::vector<KeyEvent>& keyEvents() const;    // SendKeyEvent calls, in order
+    const std::vector<EventCall>& eventCalls() const;  // event routine calls, in order
+};
+
+// Calls of the module made to fail on purpose, the way a full disk or an exhausted GDI heap
+// would, so that tests reach the module's error paths.
+class HostFaults : public virtual HostCore {
+public:
+    // Makes the module's `nth` call (counted from 1, from now) of an intercepted routine fail
+    // without reaching the real one: GDI32 routines answer 0 (NULL, FALSE; CLR_INVALID or
+    // GDI_ERROR where that is their failure), FindWindowA NULL, MessageBoxA 0, fopen and _wfopen
+    // NULL with errno ENOENT (reading) or EACCES, CreateFileA/W INVALID_HANDLE_VALUE with the
+    // last error ERROR_FILE_NOT_FOUND (opening an existing file) or ERROR_ACCESS_DENIED.
+    // A fault replaces an earlier one of the same routine; a Once fault is spent when it fires.
+    // May be set before or after load. Returns false, and sets nothing, when nth < 1 or the
+    // host cannot fail the routine (canFail).
+    bool failCall(const std::string& routine, int nth, FailMode mode = FailMode::Once);
+    void clearFaults();
+    static bool canFail(const std::string& routine);
+    const std::vector<InjectedFailure>& injectedFailures() const;  // in order
+};
+
+// The gauge's last drawing and what the host holds of its installed elements.
+class HostDrawing : public virtual HostCore {
+public:
+    int width() const;  // root picture size: the drawn gauge
+    int height() const;
+    uint32_t pixel(int x, int y) const;  // 0x00RRGGBB of the last drawing; 0 outside
+    int plotCount() const;               // PlotElements passes drawn so far
+    bool writePng(const std::string& path) const;
+
+    // Host-side views of installed elements, for tests.
+    double iconValue(const ElementHeader* icon) const;    // last onValue result (NaN before any)
+    double textValue(const ElementHeader* string) const;  // last onText result (NaN before any)
+    std::pair<double, double> sliderValues(const ElementHeader* slider) const;  // last axis values
+    HDC surfaceDc(const ElementHeader* element) const;  // the DC handed to a surface element, or 0
+};
+
+class PanelHost : public HostRecords, public HostFaults, public HostDrawing {
 public:
     PanelHost();
     explicit PanelHost(std::shared_ptr<SimulatorState> shared);  // one gauge of a panel
@@ -93,48 +173,6 @@ public:
     void setVariable(uint32_t id, double value);  // unknown ids read 0.0
     double variable(uint32_t id) const;
     const std::set<uint32_t>& boundVariables() const;  // ids passed to InitializeVariable
-    const std::vector<KeyEvent>& keyEvents() const;
-    const std::vector<EventCall>& eventCalls() const;  // event routine calls, in order
-
-    // --- Records of what the module did ---------------------------------------------------
-    // Every call in order, typed, each naming this gauge; the accessors below are views of it.
-    const CallLog& callLog() const;
-    const std::vector<ServiceCall>& calls() const;
-    std::vector<std::string> callNames()
-        const;          // service names in order; host-made calls as "host:Name"
-    void clearCalls();  // forgets the call log (the GDI ledger stays)
-    const std::vector<MessageBoxCall>& messageBoxes() const;
-    const std::vector<FindWindowCall>& findWindowCalls() const;
-    const std::vector<TextOutCall>& textOuts() const;  // the module's TextOutA calls, in order
-    HWND fakeMainWindow() const;                       // what FindWindowA returned
-    const std::vector<GdiObjectRecord>& gdiObjects() const;  // the ledger, in order of creation
-    int liveGdiObjects() const;  // objects the module made and has not deleted
-    int gdiCallCount() const;    // every GDI32 call made by the module
-    int gdiCallCount(const std::string& routine) const;  // calls of one GDI32 routine
-    const std::vector<std::string>& errors()
-        const;  // host errors: overruns, missing pictures, bad calls (their texts)
-    const std::vector<HostError>& hostErrors() const;  // the same errors with their kinds
-    const std::vector<std::string>& notes()
-        const;  // harmless oddities: missing icon pictures, stock deletes
-    const std::vector<FileOpenRecord>& fileOpens() const;  // every open the module tried, in order
-    // Threads the module tried to start through its own imports (CreateThread, _beginthread,
-    // _beginthreadex): each is refused and recorded as a host error, since a gauge runs on the
-    // panel thread only. The routine names, in order.
-    std::vector<std::string> threadStarts() const;
-
-    // --- Fault injection ------------------------------------------------------------------
-    // Makes the module's `nth` call (counted from 1, from now) of an intercepted routine fail
-    // without reaching the real one: GDI32 routines answer 0 (NULL, FALSE; CLR_INVALID or
-    // GDI_ERROR where that is their failure), FindWindowA NULL, MessageBoxA 0, fopen and _wfopen
-    // NULL with errno ENOENT (reading) or EACCES, CreateFileA/W INVALID_HANDLE_VALUE with the
-    // last error ERROR_FILE_NOT_FOUND (opening an existing file) or ERROR_ACCESS_DENIED.
-    // A fault replaces an earlier one of the same routine; a Once fault is spent when it fires.
-    // May be set before or after load. Returns false, and sets nothing, when nth < 1 or the
-    // host cannot fail the routine (canFail).
-    bool failCall(const std::string& routine, int nth, FailMode mode = FailMode::Once);
-    void clearFaults();
-    static bool canFail(const std::string& routine);
-    const std::vector<InjectedFailure>& injectedFailures() const;  // in order
 
     // --- The module's records -------------------------------------------------------------
     LinkageRecord* linkage();
@@ -147,12 +185,7 @@ public:
     PanelServices* services();            // the table written into ImportTable
     PanelServicesBlock* servicesBlock();  // the table with the words before it
 
-    // --- The drawing ------------------------------------------------------------------------
-    int width() const;  // root picture size: the drawn gauge
-    int height() const;
-    uint32_t pixel(int x, int y) const;  // 0x00RRGGBB of the last drawing; 0 outside
-    int plotCount() const;               // PlotElements passes drawn so far
-    bool writePng(const std::string& path) const;
+    // --- Settings -------------------------------------------------------------------------
     // Run version-800 surface pictures with surfaceDc left 0 (set before installGauge).
     void setSurfaceEnabled(bool enabled);
     void setParameterText(const std::string& text);  // version-800 parameterText ("" by default)
@@ -161,19 +194,8 @@ public:
     void setTrafficWorld(std::unique_ptr<TrafficWorld> world);
     TrafficWorld* trafficWorld();  // the world set, or null
 
-    // --- Host-side views of installed elements, for tests --------------------------------
-    double iconValue(const ElementHeader* icon) const;    // last onValue result (NaN before any)
-    double textValue(const ElementHeader* string) const;  // last onText result (NaN before any)
-    std::pair<double, double> sliderValues(const ElementHeader* slider) const;  // last axis values
-    HDC surfaceDc(const ElementHeader* element) const;  // the DC handed to a surface element, or 0
-
     // The host that has a module loaded, or null; the service routines reach it this way.
     static PanelHost* active();
-
-    struct Impl;  // everything else (element passes, ledger, picture loading)
-
-private:
-    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace panelhost
