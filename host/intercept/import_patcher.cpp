@@ -6,10 +6,20 @@
 
 namespace panelhost {
 
+namespace {
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
 bool sameLibrary(const std::string& name, const char* wanted) {
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == wanted || lower == std::string(wanted) + ".dll";
+    // Windows is blind to the case of library names, and a name may leave out ".dll".
+    const std::string lower = lowerCase(name);
+    const std::string lowerWanted = lowerCase(wanted);
+    return lower == lowerWanted || lower == lowerWanted + ".dll" || lower + ".dll" == lowerWanted;
 }
 
 void writeRoutineSlot(void** slot, const void* routine) {

@@ -21,7 +21,8 @@ struct ImportEntry {
     void** slot;          // the entry the module calls through
 };
 
-// Whether a library name is `wanted` ("gdi32" matches "GDI32.dll" and "gdi32").
+// Whether a library name is `wanted`, in any case, with or without ".dll" ("gdi32" and
+// "GDI32.DLL" both match "GDI32.dll").
 bool sameLibrary(const std::string& name, const char* wanted);
 
 // Writes `routine` into a slot of a module's memory, whatever its page protection.
