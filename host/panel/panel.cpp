@@ -96,7 +96,7 @@ void Panel::cycle(uint32_t phase) {
 }
 
 void Panel::clearCalls() {
-    shared_->calls.clear();
+    shared_->log.clear();
     for (Entry& entry : gauges_) entry.host->clearCalls();
 }
 
