@@ -98,10 +98,10 @@ public:
     const CallLog& callLog() const { return shared_->log; }
     // Every service call of every gauge, in order; each names the gauge that made it.
     const std::vector<ServiceCall>& calls() const { return shared_->log.all<ServiceCall>(); }
-    // Whether the panel's log keeps every call of the gauges added from now on: on by default.
+    // Whether the panel's log keeps every call of its gauges from now on: on by default.
     // Each gauge keeps its own log either way; a run that writes no panel log can spare the
     // panel-wide copy, which costs about as much again as the gauges' own logging.
-    void setKeepCalls(bool keep) { shared_->keepCalls = keep; }
+    void setKeepCalls(bool keep);
     // Forgets the panel's log and each gauge's own (PanelHost::clearCalls), so that a long run
     // keeps only what came after.
     void clearCalls();

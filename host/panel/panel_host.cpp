@@ -102,7 +102,11 @@ PanelHost::PanelHost(std::shared_ptr<SimulatorState> shared) {
     impl_ = std::make_unique<Impl>();
     Interception::setCurrentLookup(&currentInterception);
     impl_->sim = std::move(shared);
-    if (impl_->sim->keepCalls) impl_->callLog.mirrorTo(&impl_->sim->log);
+    followPanelLog();
+}
+
+void PanelHost::followPanelLog() {
+    impl_->callLog.mirrorTo(impl_->sim->keepCalls ? &impl_->sim->log : nullptr);
 }
 
 std::vector<std::string> PanelHost::gaugeNames(const LinkageRecord& linkage) {

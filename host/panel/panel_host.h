@@ -123,6 +123,8 @@ class PanelHost : public HostRecords, public HostFaults, public HostDrawing {
 public:
     PanelHost();
     explicit PanelHost(std::shared_ptr<SimulatorState> shared);  // one gauge of a panel
+    // Copies its calls into the shared log, or stops, as the shared state's keepCalls says.
+    void followPanelLog();
     ~PanelHost();  // kills and unloads whatever is still loaded
     PanelHost(const PanelHost&) = delete;
     PanelHost& operator=(const PanelHost&) = delete;
