@@ -31,24 +31,7 @@ std::string fileOpenLine(const FileOpenRecord& open) {
 bool writeLog(const PanelHost& host, const std::string& path) {
     std::FILE* out = _wfopen(wideOf(windowsPath(path)).c_str(), L"wb");
     if (!out) return false;
-    const std::vector<ServiceCall>& calls = host.calls();
-    const std::vector<EventCall>& events = host.eventCalls();
-    const std::vector<FileOpenRecord>& opens = host.fileOpens();
-    size_t nextEvent = 0;
-    size_t nextOpen = 0;
-    std::string text;
-    for (size_t i = 0; i <= calls.size(); ++i) {
-        // Before call i: the event calls and file opens that came first, in their own order.
-        for (; nextEvent < events.size() && events[nextEvent].callsBefore == i; ++nextEvent)
-            text += "host:Event " + hex(events[nextEvent].code) + " -> " +
-                    hex(events[nextEvent].result) + "\n";
-        for (; nextOpen < opens.size() && opens[nextOpen].callsBefore <= i; ++nextOpen)
-            text += fileOpenLine(opens[nextOpen]) + "\n";
-        if (i == calls.size()) break;
-        text += (calls[i].byHost ? "host:" : "") + calls[i].service;
-        for (uint32_t arg : calls[i].args) text += " " + hex(arg);
-        text += "\n";
-    }
+    const std::string text = host.callLog().text();
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     return std::fclose(out) == 0 && written;
 }

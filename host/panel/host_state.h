@@ -1,5 +1,5 @@
 // The panel host's inner state, shared by its parts: the service routines, the element passes,
-// the picture loader and the import interception. Not part of the host's public interface.
+// the picture loader. Not part of the host's public interface.
 #pragma once
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hex_text.h"
+#include "interception.h"
 #include "panel_host.h"
 #include "pictures.h"
 
@@ -58,7 +59,7 @@ void releaseDibSurface(HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous, uint32_t*& b
 constexpr size_t TextGuardBytes = 16;
 constexpr char TextGuardByte = static_cast<char>(0xFD);
 
-struct PanelHost::Impl {
+struct HostCore::Impl : InterceptionReport {
     // The module.
     std::string path;
     HMODULE module = nullptr;
@@ -74,16 +75,7 @@ struct PanelHost::Impl {
     bool surfaceEnabled = true;
 
     // Records of what the module did.
-    std::vector<ServiceCall> calls;
-    std::vector<KeyEvent> keyEvents;
-    std::vector<EventCall> eventCalls;
-    std::vector<MessageBoxCall> messageBoxes;
-    std::vector<FindWindowCall> findWindowCalls;
-    std::vector<TextOutCall> textOuts;
-    std::vector<GdiObjectRecord> gdiObjects;
-    std::set<uint32_t> stockObjects;
-    int gdiCalls = 0;
-    std::map<std::string, int> gdiCallsByRoutine;
+    CallLog callLog;  // every call in order, each naming this gauge
     std::vector<std::string> errors;
     std::vector<HostError> typedErrors;  // the same, with their kinds
     std::vector<std::string> notes;
@@ -105,22 +97,18 @@ struct PanelHost::Impl {
     int drawingHeight = 0;
     int plotCount = 0;
 
-    // Generic forwarding thunks for GDI32 imports that have no typed hook.
-    void* thunkMemory = nullptr;
-    std::vector<std::string> thunkRoutines;
-
-    // Faults set with failCall, by routine, and what they did; the module's file opens.
-    struct Fault {
-        int nth = 1;
-        FailMode mode = FailMode::Once;
-        int calls = 0;  // calls of the routine since the fault was set
-    };
-    std::map<std::string, Fault> faults;
-    std::vector<InjectedFailure> injectedFailures;
-    std::vector<FileOpenRecord> fileOpens;
-    std::vector<std::string> threadStarts;  // refused thread starts of the module
-    // The module's own entries of the routines whose hooks forward to them (fopen, CreateFileA).
-    std::map<std::string, void*> realImports;
+    // The module's imports: hooks, the GDI ledger, fault injection and their records.
+    Interception intercepted{*this, callLog};
+    void interceptionError(const std::string& text, HostErrorKind kind) override {
+        error(text, kind);
+    }
+    void interceptionNote(const std::string& text) override { note(text); }
+    std::vector<HDC> handedContexts() const override {
+        std::vector<HDC> contexts;
+        for (const auto& element : elements)
+            if (element.second.surfaceDc) contexts.push_back(element.second.surfaceDc);
+        return contexts;
+    }
 
     // --- helpers used across the parts ---
     void error(const std::string& text, HostErrorKind kind = HostErrorKind::Other) {
@@ -129,8 +117,7 @@ struct PanelHost::Impl {
     }
     void note(const std::string& text) { notes.push_back(text); }
     void log(const char* service, std::vector<uint32_t> args, bool byHost = false) {
-        calls.push_back(ServiceCall{service, std::move(args), byHost, label});
-        if (sim->keepCalls) sim->calls.push_back(calls.back());
+        callLog.add(ServiceCall{service, std::move(args), byHost, label});
     }
     double variable(uint32_t id) const {
         auto it = sim->variables.find(id);
@@ -153,16 +140,6 @@ struct PanelHost::Impl {
     void installMouseAreas(MouseArea* list, GaugeHeader* header, int32_t* extent, bool byHost);
     void registerMouseAreas(MouseArea* list, GaugeHeader* header, bool byHost);
     void unregisterMouseAreas(MouseArea* list, GaugeHeader* header, bool byHost);
-
-    // Import interception (imports.cpp).
-    void patchImports();
-    void releaseThunks();
-    void noteGdiCall(const char* routine);
-    void noteCreated(const char* routine, const char* type, HGDIOBJ handle);
-    void noteDeleting(const char* routine, HGDIOBJ handle);
-    void noteIfSelected(HGDIOBJ handle);  // a host error when a DC still holds the object
-    // Counts a call of `routine` against its fault; true when this call is to fail.
-    bool failsNow(const char* routine);
 };
 
 // The host whose gauge is running now: the one whose routine the host called, or else the

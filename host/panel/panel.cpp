@@ -95,8 +95,13 @@ void Panel::cycle(uint32_t phase) {
     for (Entry& entry : gauges_) entry.host->cycle(phase);
 }
 
+void Panel::setKeepCalls(bool keep) {
+    shared_->keepCalls = keep;
+    for (Entry& entry : gauges_) entry.host->followPanelLog();
+}
+
 void Panel::clearCalls() {
-    shared_->calls.clear();
+    shared_->log.clear();
     for (Entry& entry : gauges_) entry.host->clearCalls();
 }
 

@@ -94,14 +94,16 @@ public:
     void compose(PanelPicture& picture) const;
     bool writePng(const std::string& path) const;
 
+    // Every call of every gauge, in order; each names the gauge that made it.
+    const CallLog& callLog() const { return shared_->log; }
     // Every service call of every gauge, in order; each names the gauge that made it.
-    const std::vector<ServiceCall>& calls() const { return shared_->calls; }
-    // Whether calls() keeps every call (from now on): on by default. Each gauge keeps its own
-    // records either way; a run that writes no call log can spare the panel-wide copy, which
-    // costs about as much again as the gauges' own logging.
-    void setKeepCalls(bool keep) { shared_->keepCalls = keep; }
-    // Forgets the calls above and each gauge's own records of its calls (PanelHost::clearCalls),
-    // so that a long run keeps only what came after.
+    const std::vector<ServiceCall>& calls() const { return shared_->log.all<ServiceCall>(); }
+    // Whether the panel's log keeps every call of its gauges from now on: on by default.
+    // Each gauge keeps its own log either way; a run that writes no panel log can spare the
+    // panel-wide copy, which costs about as much again as the gauges' own logging.
+    void setKeepCalls(bool keep);
+    // Forgets the panel's log and each gauge's own (PanelHost::clearCalls), so that a long run
+    // keeps only what came after.
     void clearCalls();
 
 private:

@@ -78,6 +78,16 @@ PanelHost::Impl* activeImpl() {
     return loadedHosts.empty() ? nullptr : loadedHosts.back().state;
 }
 
+namespace {
+
+// The hooks of interception reach the records of the gauge whose module runs now.
+Interception* currentInterception() {
+    PanelHost::Impl* s = activeImpl();
+    return s ? &s->intercepted : nullptr;
+}
+
+}  // namespace
+
 PanelHost* PanelHost::active() {
     if (runningHost.host) return runningHost.host;
     return loadedHosts.empty() ? nullptr : loadedHosts.back().host;
@@ -85,8 +95,18 @@ PanelHost* PanelHost::active() {
 
 PanelHost::PanelHost() : PanelHost(std::make_shared<SimulatorState>()) {}
 
-PanelHost::PanelHost(std::shared_ptr<SimulatorState> shared) : impl_(std::make_unique<Impl>()) {
+HostCore::HostCore() = default;
+HostCore::~HostCore() = default;
+
+PanelHost::PanelHost(std::shared_ptr<SimulatorState> shared) {
+    impl_ = std::make_unique<Impl>();
+    Interception::setCurrentLookup(&currentInterception);
     impl_->sim = std::move(shared);
+    followPanelLog();
+}
+
+void PanelHost::followPanelLog() {
+    impl_->callLog.mirrorTo(impl_->sim->keepCalls ? &impl_->sim->log : nullptr);
 }
 
 std::vector<std::string> PanelHost::gaugeNames(const LinkageRecord& linkage) {
@@ -193,10 +213,11 @@ bool PanelHost::load(const std::string& path, std::string& error, const std::str
     s.started = false;
     s.installed = false;
     s.label = moduleStem(path) + "!" + (gauge->gaugeName ? gauge->gaugeName : "");
+    s.callLog.setGauge(s.label);
     loadedHosts.push_back(LoadedHost{this, &s});
     Running running(this, &s);
 
-    s.patchImports();
+    s.intercepted.attach(module);
     s.block = std::make_unique<PanelServicesBlock>();
     *s.block = PanelServicesBlock{};
     fillServiceTable(s.block->table);
@@ -232,7 +253,7 @@ void PanelHost::unload() {
         s.sim->worldBlock = nullptr;
     }
     FreeLibrary(s.module);
-    s.releaseThunks();
+    s.intercepted.detach();
     s.module = nullptr;
     s.linkage = nullptr;
     s.importTable = nullptr;
@@ -303,9 +324,9 @@ uint32_t PanelHost::event(uint32_t code) {
     useHostFloatingPoint();
     TrafficWorld* world = impl_->world();
     if (world && code == 10 && !impl_->sim->panelMovesWorld) world->beforeDrawing();
-    const size_t callsBefore = impl_->calls.size();
+    const size_t logged = impl_->callLog.startEvent(code);
     const uint32_t result = header->eventRoutine(impl_->gauge, code, 0);
-    impl_->eventCalls.push_back(EventCall{code, result, callsBefore});
+    impl_->callLog.finishEvent(logged, result);
     if (world) {
         std::vector<HostError> found;
         world->afterEvent(found);
@@ -401,47 +422,51 @@ MouseArea* PanelHost::mouseList() const { return impl_->mouseList; }
 void PanelHost::setVariable(uint32_t id, double value) { impl_->sim->variables[id] = value; }
 double PanelHost::variable(uint32_t id) const { return impl_->variable(id); }
 const std::set<uint32_t>& PanelHost::boundVariables() const { return impl_->boundVariables; }
-const std::vector<KeyEvent>& PanelHost::keyEvents() const { return impl_->keyEvents; }
-const std::vector<EventCall>& PanelHost::eventCalls() const { return impl_->eventCalls; }
+const std::vector<KeyEvent>& HostRecords::keyEvents() const {
+    return impl_->callLog.all<KeyEvent>();
+}
+const std::vector<EventCall>& HostRecords::eventCalls() const {
+    return impl_->callLog.all<EventCall>();
+}
 
-const std::vector<ServiceCall>& PanelHost::calls() const { return impl_->calls; }
-std::vector<std::string> PanelHost::callNames() const {
+const CallLog& HostRecords::callLog() const { return impl_->callLog; }
+const std::vector<ServiceCall>& HostRecords::calls() const {
+    return impl_->callLog.all<ServiceCall>();
+}
+std::vector<std::string> HostRecords::callNames() const {
     std::vector<std::string> names;
-    for (const ServiceCall& call : impl_->calls)
+    for (const ServiceCall& call : calls())
         names.push_back((call.byHost ? "host:" : "") + call.service);
     return names;
 }
-void PanelHost::clearCalls() {
-    impl_->calls.clear();
-    impl_->keyEvents.clear();
-    impl_->eventCalls.clear();
-    impl_->messageBoxes.clear();
-    impl_->findWindowCalls.clear();
-    impl_->textOuts.clear();
-    impl_->fileOpens.clear();
-    impl_->injectedFailures.clear();
+void HostRecords::clearCalls() { impl_->callLog.clear(); }
+const std::vector<MessageBoxCall>& HostRecords::messageBoxes() const {
+    return impl_->callLog.all<MessageBoxCall>();
 }
-const std::vector<MessageBoxCall>& PanelHost::messageBoxes() const { return impl_->messageBoxes; }
-const std::vector<FindWindowCall>& PanelHost::findWindowCalls() const {
-    return impl_->findWindowCalls;
+const std::vector<FindWindowCall>& HostRecords::findWindowCalls() const {
+    return impl_->callLog.all<FindWindowCall>();
 }
-const std::vector<TextOutCall>& PanelHost::textOuts() const { return impl_->textOuts; }
-HWND PanelHost::fakeMainWindow() const { return reinterpret_cast<HWND>(FakeMainWindowHandle); }
-const std::vector<GdiObjectRecord>& PanelHost::gdiObjects() const { return impl_->gdiObjects; }
-int PanelHost::liveGdiObjects() const {
+const std::vector<TextOutCall>& HostRecords::textOuts() const {
+    return impl_->callLog.all<TextOutCall>();
+}
+HWND HostRecords::fakeMainWindow() const { return reinterpret_cast<HWND>(FakeMainWindowHandle); }
+const std::vector<GdiObjectRecord>& HostRecords::gdiObjects() const {
+    return impl_->intercepted.gdiObjects;
+}
+int HostRecords::liveGdiObjects() const {
     int live = 0;
-    for (const GdiObjectRecord& object : impl_->gdiObjects)
+    for (const GdiObjectRecord& object : impl_->intercepted.gdiObjects)
         if (!object.createdBy.empty() && object.deletes == 0) ++live;
     return live;
 }
-int PanelHost::gdiCallCount() const { return impl_->gdiCalls; }
-int PanelHost::gdiCallCount(const std::string& routine) const {
-    auto it = impl_->gdiCallsByRoutine.find(routine);
-    return it == impl_->gdiCallsByRoutine.end() ? 0 : it->second;
+int HostRecords::gdiCallCount() const { return impl_->intercepted.gdiCalls; }
+int HostRecords::gdiCallCount(const std::string& routine) const {
+    auto it = impl_->intercepted.gdiCallsByRoutine.find(routine);
+    return it == impl_->intercepted.gdiCallsByRoutine.end() ? 0 : it->second;
 }
-const std::vector<std::string>& PanelHost::errors() const { return impl_->errors; }
-const std::vector<HostError>& PanelHost::hostErrors() const { return impl_->typedErrors; }
-const std::vector<std::string>& PanelHost::notes() const { return impl_->notes; }
+const std::vector<std::string>& HostRecords::errors() const { return impl_->errors; }
+const std::vector<HostError>& HostRecords::hostErrors() const { return impl_->typedErrors; }
+const std::vector<std::string>& HostRecords::notes() const { return impl_->notes; }
 
 LinkageRecord* PanelHost::linkage() { return impl_->linkage; }
 ImportTableRecord* PanelHost::importTable() { return impl_->importTable; }
@@ -451,16 +476,16 @@ HMODULE PanelHost::module() const { return impl_->module; }
 PanelServices* PanelHost::services() { return impl_->block ? &impl_->block->table : nullptr; }
 PanelServicesBlock* PanelHost::servicesBlock() { return impl_->block.get(); }
 
-int PanelHost::width() const { return impl_->drawingWidth; }
-int PanelHost::height() const { return impl_->drawingHeight; }
-const std::vector<uint32_t>& PanelHost::drawing() const { return impl_->lastDrawing; }
-uint32_t PanelHost::pixel(int x, int y) const {
+int HostDrawing::width() const { return impl_->drawingWidth; }
+int HostDrawing::height() const { return impl_->drawingHeight; }
+const std::vector<uint32_t>& HostDrawing::drawing() const { return impl_->lastDrawing; }
+uint32_t HostDrawing::pixel(int x, int y) const {
     const Impl& s = *impl_;
     if (x < 0 || y < 0 || x >= s.drawingWidth || y >= s.drawingHeight || s.lastDrawing.empty())
         return 0;
     return s.lastDrawing[static_cast<size_t>(y) * s.drawingWidth + x];
 }
-int PanelHost::plotCount() const { return impl_->plotCount; }
+int HostDrawing::plotCount() const { return impl_->plotCount; }
 void PanelHost::setSurfaceEnabled(bool enabled) { impl_->surfaceEnabled = enabled; }
 void PanelHost::setParameterText(const std::string& text) { impl_->parameterText = text; }
 void PanelHost::setTrafficWorld(std::unique_ptr<TrafficWorld> world) {
@@ -468,25 +493,52 @@ void PanelHost::setTrafficWorld(std::unique_ptr<TrafficWorld> world) {
 }
 TrafficWorld* PanelHost::trafficWorld() { return impl_->world(); }
 
-double PanelHost::iconValue(const ElementHeader* icon) const {
+double HostDrawing::iconValue(const ElementHeader* icon) const {
     auto it = impl_->elements.find(icon);
     return it == impl_->elements.end() ? std::numeric_limits<double>::quiet_NaN()
                                        : it->second.iconValue;
 }
-double PanelHost::textValue(const ElementHeader* string) const {
+double HostDrawing::textValue(const ElementHeader* string) const {
     auto it = impl_->elements.find(string);
     return it == impl_->elements.end() ? std::numeric_limits<double>::quiet_NaN()
                                        : it->second.textValue;
 }
-std::pair<double, double> PanelHost::sliderValues(const ElementHeader* slider) const {
+std::pair<double, double> HostDrawing::sliderValues(const ElementHeader* slider) const {
     auto it = impl_->elements.find(slider);
     return it == impl_->elements.end()
                ? std::pair<double, double>{0.0, 0.0}
                : std::pair<double, double>{it->second.sliderX, it->second.sliderY};
 }
-HDC PanelHost::surfaceDc(const ElementHeader* element) const {
+HDC HostDrawing::surfaceDc(const ElementHeader* element) const {
     auto it = impl_->elements.find(element);
     return it == impl_->elements.end() ? nullptr : it->second.surfaceDc;
+}
+
+}  // namespace panelhost
+
+namespace panelhost {
+
+bool HostFaults::canFail(const std::string& routine) { return Interception::canFail(routine); }
+
+bool HostFaults::failCall(const std::string& routine, int nth, FailMode mode) {
+    return impl_->intercepted.failCall(routine, nth, mode);
+}
+
+void HostFaults::clearFaults() { impl_->intercepted.clearFaults(); }
+
+const std::vector<InjectedFailure>& HostFaults::injectedFailures() const {
+    return impl_->callLog.all<InjectedFailure>();
+}
+
+const std::vector<FileOpenRecord>& HostRecords::fileOpens() const {
+    return impl_->callLog.all<FileOpenRecord>();
+}
+
+std::vector<std::string> HostRecords::threadStarts() const {
+    std::vector<std::string> routines;
+    for (const ThreadStartCall& start : impl_->callLog.all<ThreadStartCall>())
+        routines.push_back(start.routine);
+    return routines;
 }
 
 }  // namespace panelhost

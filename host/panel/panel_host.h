@@ -16,92 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "call_log.h"
 #include "gauge_records.h"
 #include "host_error.h"
+#include "intercept_records.h"
 #include "traffic_world.h"
 
 namespace panelhost {
-
-// One call of a panel service, logged before the service acts. Pointers are given as their
-// 32-bit values. Calls that the host makes itself (the version-800 mouse list) are marked.
-struct ServiceCall {
-    std::string service;         // "QueryElements", "InstallElements", ...
-    std::vector<uint32_t> args;  // the arguments as pushed
-    bool byHost = false;         // made by the host on the gauge's behalf, not by the module
-    std::string gauge;           // the gauge whose routine was running: "module!gauge name"
-};
-
-// A key event the module sent through SendKeyEvent.
-struct KeyEvent {
-    uint32_t id;
-    uint32_t parameter;
-};
-
-// A call of the version-800 event routine: its code, what the routine returned, and how many
-// service calls had been recorded before it, so that a log can show it in its place.
-struct EventCall {
-    uint32_t code;
-    uint32_t result;
-    size_t callsBefore;
-};
-
-// A MessageBoxA call of the module; the box is never shown and the call returns IDOK.
-struct MessageBoxCall {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-};
-
-// A FindWindowA call of the module; it is answered with fakeMainWindow().
-struct FindWindowCall {
-    std::string className;   // "" for a null argument
-    std::string windowName;  // "" for a null argument
-    bool failed = false;     // failed on purpose (failCall): answered NULL
-};
-
-// A TextOutA call of the module: where, what, and the device context's text colour then.
-struct TextOutCall {
-    int x;
-    int y;
-    std::string text;
-    COLORREF colour;  // 0x00BBGGRR
-};
-// The host keeps at most this many TextOutA calls between two clearCalls().
-constexpr size_t MaxTextOutCalls = 100000;
-
-// One GDI object that the module created through its own imports, or deleted without having
-// created it.
-struct GdiObjectRecord {
-    uint32_t handle;
-    std::string type;       // "pen", "font", "bitmap", "dc", "region", "brush", "palette"
-    std::string createdBy;  // the creating routine; "" for an object the module did not create
-    int deletes = 0;        // DeleteObject / DeleteDC calls that named it while it was this object
-    bool stock = false;     // a stock object (deleting one is allowed and noted)
-};
-
-// How long a fault set with failCall lasts.
-enum class FailMode {
-    Once,        // the Nth call fails, the calls after it work again
-    FromThenOn,  // the Nth call and every later one fail
-};
-
-// One call of the module that the host failed on purpose.
-struct InjectedFailure {
-    std::string routine;
-    int callNumber;  // counted from 1 since the fault was set
-};
-
-// A file the module opened, or tried to, through its own imports of MSVCRT fopen / _wfopen or
-// KERNEL32 CreateFileA / CreateFileW.
-struct FileOpenRecord {
-    std::string routine;   // "fopen", "_wfopen", "CreateFileA", "CreateFileW"
-    std::string path;      // as the module named it (wide names as UTF-8)
-    std::string fullPath;  // resolved against the current folder
-    std::string mode;      // fopen's mode; CreateFile: "GENERIC_READ OPEN_EXISTING" and the like
-    bool succeeded = false;
-    size_t callsBefore = 0;  // service calls recorded before it, to show it in its place in a log
-};
 
 // What every gauge of a panel reads: the host variables and the traffic world. A host alone
 // owns one; the hosts of a panel share the panel's.
@@ -111,18 +32,99 @@ struct SimulatorState {
     PanelServicesBlock* worldBlock = nullptr;  // the block the world is attached to
     // In a panel the world moves once per drawing cycle of the panel, not once per gauge.
     bool panelMovesWorld = false;
-    // Every service call of every gauge sharing this state, in order (kept when shared).
+    // Every call of every gauge sharing this state, in order (kept when shared).
     bool keepCalls = false;
-    std::vector<ServiceCall> calls;
+    CallLog log;
 };
 
-// The window handle FindWindowA answers with; MessageBoxA owners are compared with it.
-constexpr uint32_t FakeMainWindowHandle = 0x00A1B2C4;
+// The state every part of a host's interface reaches: defined in host_state.h, shared by the
+// host's parts (services, element passes, pictures, the records).
+class HostCore {
+public:
+    struct Impl;
 
-class PanelHost {
+protected:
+    HostCore();
+    ~HostCore();
+    HostCore(const HostCore&) = delete;
+    HostCore& operator=(const HostCore&) = delete;
+
+    std::unique_ptr<Impl> impl_;
+};
+
+// What the gauge's module did, as the host recorded it.
+class HostRecords : public virtual HostCore {
+public:
+    // Every call in order, typed, each naming this gauge; the accessors below are views of it.
+    const CallLog& callLog() const;
+    const std::vector<ServiceCall>& calls() const;
+    std::vector<std::string> callNames()
+        const;          // service names in order; host-made calls as "host:Name"
+    void clearCalls();  // forgets the call log (the GDI ledger stays)
+    const std::vector<MessageBoxCall>& messageBoxes() const;
+    const std::vector<FindWindowCall>& findWindowCalls() const;
+    const std::vector<TextOutCall>& textOuts() const;  // the module's TextOutA calls, in order
+    HWND fakeMainWindow() const;                       // what FindWindowA returned
+    const std::vector<GdiObjectRecord>& gdiObjects() const;  // the ledger, in order of creation
+    int liveGdiObjects() const;  // objects the module made and has not deleted
+    int gdiCallCount() const;    // every GDI32 call made by the module
+    int gdiCallCount(const std::string& routine) const;  // calls of one GDI32 routine
+    const std::vector<std::string>& errors()
+        const;  // host errors: overruns, missing pictures, bad calls (their texts)
+    const std::vector<HostError>& hostErrors() const;  // the same errors with their kinds
+    const std::vector<std::string>& notes()
+        const;  // harmless oddities: missing icon pictures, stock deletes
+    const std::vector<FileOpenRecord>& fileOpens() const;  // every open the module tried, in order
+    // Threads the module tried to start through its own imports (CreateThread, _beginthread,
+    // _beginthreadex): each is refused and recorded as a host error, since a gauge runs on the
+    // panel thread only. The routine names, in order.
+    std::vector<std::string> threadStarts() const;
+    const std::vector<KeyEvent>& keyEvents() const;    // SendKeyEvent calls, in order
+    const std::vector<EventCall>& eventCalls() const;  // event routine calls, in order
+};
+
+// Calls of the module made to fail on purpose, the way a full disk or an exhausted GDI heap
+// would, so that tests reach the module's error paths.
+class HostFaults : public virtual HostCore {
+public:
+    // Makes the module's `nth` call (counted from 1, from now) of an intercepted routine fail
+    // without reaching the real one: GDI32 routines answer 0 (NULL, FALSE; CLR_INVALID or
+    // GDI_ERROR where that is their failure), FindWindowA NULL, MessageBoxA 0, fopen and _wfopen
+    // NULL with errno ENOENT (reading) or EACCES, CreateFileA/W INVALID_HANDLE_VALUE with the
+    // last error ERROR_FILE_NOT_FOUND (opening an existing file) or ERROR_ACCESS_DENIED.
+    // A fault replaces an earlier one of the same routine; a Once fault is spent when it fires.
+    // May be set before or after load. Returns false, and sets nothing, when nth < 1 or the
+    // host cannot fail the routine (canFail).
+    bool failCall(const std::string& routine, int nth, FailMode mode = FailMode::Once);
+    void clearFaults();
+    static bool canFail(const std::string& routine);
+    const std::vector<InjectedFailure>& injectedFailures() const;  // in order
+};
+
+// The gauge's last drawing and what the host holds of its installed elements.
+class HostDrawing : public virtual HostCore {
+public:
+    int width() const;  // root picture size: the drawn gauge
+    int height() const;
+    uint32_t pixel(int x, int y) const;  // 0x00RRGGBB of the last drawing; 0 outside
+    // The last drawing, width() x height() pixels row by row; empty before the first.
+    const std::vector<uint32_t>& drawing() const;
+    int plotCount() const;  // PlotElements passes drawn so far
+    bool writePng(const std::string& path) const;
+
+    // Host-side views of installed elements, for tests.
+    double iconValue(const ElementHeader* icon) const;    // last onValue result (NaN before any)
+    double textValue(const ElementHeader* string) const;  // last onText result (NaN before any)
+    std::pair<double, double> sliderValues(const ElementHeader* slider) const;  // last axis values
+    HDC surfaceDc(const ElementHeader* element) const;  // the DC handed to a surface element, or 0
+};
+
+class PanelHost : public HostRecords, public HostFaults, public HostDrawing {
 public:
     PanelHost();
     explicit PanelHost(std::shared_ptr<SimulatorState> shared);  // one gauge of a panel
+    // Copies its calls into the shared log, or stops, as the shared state's keepCalls says.
+    void followPanelLog();
     ~PanelHost();  // kills and unloads whatever is still loaded
     PanelHost(const PanelHost&) = delete;
     PanelHost& operator=(const PanelHost&) = delete;
@@ -175,46 +177,6 @@ public:
     void setVariable(uint32_t id, double value);  // unknown ids read 0.0
     double variable(uint32_t id) const;
     const std::set<uint32_t>& boundVariables() const;  // ids passed to InitializeVariable
-    const std::vector<KeyEvent>& keyEvents() const;
-    const std::vector<EventCall>& eventCalls() const;  // event routine calls, in order
-
-    // --- Records of what the module did ---------------------------------------------------
-    const std::vector<ServiceCall>& calls() const;
-    std::vector<std::string> callNames()
-        const;          // service names in order; host-made calls as "host:Name"
-    void clearCalls();  // forgets calls, key events, boxes, window look-ups, file opens, failures
-    const std::vector<MessageBoxCall>& messageBoxes() const;
-    const std::vector<FindWindowCall>& findWindowCalls() const;
-    const std::vector<TextOutCall>& textOuts() const;  // the module's TextOutA calls, in order
-    HWND fakeMainWindow() const;                       // what FindWindowA returned
-    const std::vector<GdiObjectRecord>& gdiObjects() const;  // the ledger, in order of creation
-    int liveGdiObjects() const;  // objects the module made and has not deleted
-    int gdiCallCount() const;    // every GDI32 call made by the module
-    int gdiCallCount(const std::string& routine) const;  // calls of one GDI32 routine
-    const std::vector<std::string>& errors()
-        const;  // host errors: overruns, missing pictures, bad calls (their texts)
-    const std::vector<HostError>& hostErrors() const;  // the same errors with their kinds
-    const std::vector<std::string>& notes()
-        const;  // harmless oddities: missing icon pictures, stock deletes
-    const std::vector<FileOpenRecord>& fileOpens() const;  // every open the module tried, in order
-    // Threads the module tried to start through its own imports (CreateThread, _beginthread,
-    // _beginthreadex): each is refused and recorded as a host error, since a gauge runs on the
-    // panel thread only. The routine names, in order.
-    const std::vector<std::string>& threadStarts() const;
-
-    // --- Fault injection ------------------------------------------------------------------
-    // Makes the module's `nth` call (counted from 1, from now) of an intercepted routine fail
-    // without reaching the real one: GDI32 routines answer 0 (NULL, FALSE; CLR_INVALID or
-    // GDI_ERROR where that is their failure), FindWindowA NULL, MessageBoxA 0, fopen and _wfopen
-    // NULL with errno ENOENT (reading) or EACCES, CreateFileA/W INVALID_HANDLE_VALUE with the
-    // last error ERROR_FILE_NOT_FOUND (opening an existing file) or ERROR_ACCESS_DENIED.
-    // A fault replaces an earlier one of the same routine; a Once fault is spent when it fires.
-    // May be set before or after load. Returns false, and sets nothing, when nth < 1 or the
-    // host cannot fail the routine (canFail).
-    bool failCall(const std::string& routine, int nth, FailMode mode = FailMode::Once);
-    void clearFaults();
-    static bool canFail(const std::string& routine);
-    const std::vector<InjectedFailure>& injectedFailures() const;  // in order
 
     // --- The module's records -------------------------------------------------------------
     LinkageRecord* linkage();
@@ -227,14 +189,7 @@ public:
     PanelServices* services();            // the table written into ImportTable
     PanelServicesBlock* servicesBlock();  // the table with the words before it
 
-    // --- The drawing ------------------------------------------------------------------------
-    int width() const;  // root picture size: the drawn gauge
-    int height() const;
-    uint32_t pixel(int x, int y) const;  // 0x00RRGGBB of the last drawing; 0 outside
-    // The last drawing, width() x height() pixels row by row; empty before the first.
-    const std::vector<uint32_t>& drawing() const;
-    int plotCount() const;  // PlotElements passes drawn so far
-    bool writePng(const std::string& path) const;
+    // --- Settings -------------------------------------------------------------------------
     // Run version-800 surface pictures with surfaceDc left 0 (set before installGauge).
     void setSurfaceEnabled(bool enabled);
     void setParameterText(const std::string& text);  // version-800 parameterText ("" by default)
@@ -243,19 +198,8 @@ public:
     void setTrafficWorld(std::unique_ptr<TrafficWorld> world);
     TrafficWorld* trafficWorld();  // the world set, or null
 
-    // --- Host-side views of installed elements, for tests --------------------------------
-    double iconValue(const ElementHeader* icon) const;    // last onValue result (NaN before any)
-    double textValue(const ElementHeader* string) const;  // last onText result (NaN before any)
-    std::pair<double, double> sliderValues(const ElementHeader* slider) const;  // last axis values
-    HDC surfaceDc(const ElementHeader* element) const;  // the DC handed to a surface element, or 0
-
     // The host that has a module loaded, or null; the service routines reach it this way.
     static PanelHost* active();
-
-    struct Impl;  // everything else (element passes, ledger, picture loading)
-
-private:
-    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace panelhost

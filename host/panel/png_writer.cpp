@@ -12,7 +12,7 @@
 
 namespace panelhost {
 
-bool PanelHost::writePng(const std::string& path) const {
+bool HostDrawing::writePng(const std::string& path) const {
     const int w = width();
     const int h = height();
     if (w <= 0 || h <= 0) return false;

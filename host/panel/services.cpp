@@ -83,7 +83,7 @@ void PANEL_CALL sendKeyEvent(uint32_t keyEvent, uint32_t parameter) {
     Impl* s = activeImpl();
     if (!s) return;
     s->log("SendKeyEvent", {keyEvent, parameter});
-    s->keyEvents.push_back(KeyEvent{keyEvent, parameter});
+    s->callLog.add(KeyEvent{keyEvent, parameter});
     if (TrafficWorld* world = s->world()) world->onKeyEvent(keyEvent, parameter);
 }
 

@@ -3,6 +3,7 @@
 #include "validator.h"
 
 #include "hex_text.h"
+#include "import_patcher.h"
 #include "panel_host.h"
 
 // After the panel interface's records, which bring in windows.h.
@@ -19,35 +20,19 @@
 #include <set>
 
 #include "scenario_world.h"
+#include "thunks.h"
 
 namespace panelhost {
 namespace {
 
 // --- Stack guard ---------------------------------------------------------------------------
 //
-// Every routine pointer of the module that the host calls is replaced by a thunk of ours that
-// pushes the argument words the host's interface defines for that routine itself, calls the
-// routine and compares the stack pointer afterwards with the one before the pushes. The
-// argument bytes come from the interface's table of routines (ArgumentBytes below), not from
-// the module's declarations, so a routine declared with the wrong arguments shows up. A
-// mismatch is counted and the stack pointer put right, so the soak goes on:
-//
-//     inc  dword [calls]        FF 05 imm32
-//     push ebp                  55
-//     mov  ebp, esp             89 E5
-//     push dword [ebp+8+4i]     FF 75 disp8    (i = words-1 down to 0)
-//     call dword [target]       FF 15 imm32
-//     cmp  esp, ebp             39 EC
-//     je   done                 74 12
-//     mov  ecx, ebp             89 E9
-//     sub  ecx, esp             29 E1          (bytes the routine failed to pop)
-//     mov  [lastLeftOver], ecx  89 0D imm32
-//     inc  dword [faults]       FF 05 imm32
-//     mov  esp, ebp             89 EC
-// done:
-//     pop  ebp                  5D
-//     ret  4*words              C2 imm16
-// EAX, EDX and st(0), the routines' results, pass through untouched.
+// Every routine pointer of the module that the host calls is replaced by a checking thunk
+// (thunks.h) that pushes the argument words the host's interface defines for that routine
+// itself, calls the routine and compares the stack pointer afterwards with the one before the
+// pushes. The argument bytes come from the interface's table of routines (ArgumentBytes below),
+// not from the module's declarations, so a routine declared with the wrong arguments shows up.
+// A mismatch is counted and the stack pointer put right, so the soak goes on.
 
 namespace ArgumentBytes {
 constexpr uint16_t ModuleRoutine =
@@ -61,81 +46,51 @@ constexpr uint16_t Mouse = 8;     // point, event flags
 constexpr uint16_t Event = 12;    // header, event code, extra word
 }  // namespace ArgumentBytes
 
-struct ThunkData {
-    uint32_t calls;
-    uint32_t faults;
-    int32_t lastLeftOver;
-    uint32_t target;
-};
-
-constexpr size_t ThunkCodeBytes = 96;
-constexpr size_t ThunkBytes = ThunkCodeBytes + sizeof(ThunkData) + 16;
 constexpr size_t MaxThunks = 2048;
 
 class StackGuard {
 public:
-    StackGuard() {
-        memory_ = static_cast<uint8_t*>(VirtualAlloc(
-            nullptr, ThunkBytes * MaxThunks, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
-    }
-    ~StackGuard() {
-        if (memory_) VirtualFree(memory_, 0, MEM_RELEASE);
-    }
-    StackGuard(const StackGuard&) = delete;
-    StackGuard& operator=(const StackGuard&) = delete;
+    StackGuard() : thunks_(MaxThunks) {}
 
     // Puts a thunk in the routine slot at `slot` unless it is empty or already holds one.
     void guard(void* slot, uint16_t argumentBytes, const std::string& role) {
-        uint32_t routine = 0;
-        std::memcpy(&routine, slot, 4);
-        if (routine == 0 || owns(routine)) return;
+        void* routine = *static_cast<void**>(slot);
+        if (routine == nullptr || thunks_.owns(routine)) return;
         const auto key = std::make_pair(routine, argumentBytes);
-        auto found = thunks_.find(key);
-        size_t index;
-        if (found != thunks_.end()) {
-            index = found->second;
-        } else {
-            if (!memory_ || roles_.size() >= MaxThunks) {
+        auto found = guarded_.find(key);
+        if (found == guarded_.end()) {
+            CheckedCounters* counters = nullptr;
+            void* thunk = thunks_.checking(routine, argumentBytes, counters);
+            if (!thunk) {
                 unguarded_ = true;
                 return;
             }
-            index = roles_.size();
-            roles_.push_back(Role{role, argumentBytes, 0});
-            writeThunk(index, routine, argumentBytes);
-            thunks_[key] = index;
+            roles_.push_back(Role{role, argumentBytes, 0, counters});
+            found = guarded_.emplace(key, thunk).first;
         }
-        const uint32_t thunk = reinterpret_cast<uint32_t>(code(index));
-        DWORD previous = 0;
-        VirtualProtect(slot, 4, PAGE_READWRITE, &previous);
-        std::memcpy(slot, &thunk, 4);
-        VirtualProtect(slot, 4, previous, &previous);
-    }
-
-    bool owns(uint32_t address) const {
-        const uint32_t base = reinterpret_cast<uint32_t>(memory_);
-        return memory_ && address >= base && address < base + ThunkBytes * MaxThunks;
+        writeRoutineSlot(static_cast<void**>(slot), found->second);
     }
 
     // One line per routine that unbalanced the stack since the last call.
     std::vector<std::string> takeFaults(int& count) {
         std::vector<std::string> lines;
-        for (size_t i = 0; i < roles_.size(); ++i) {
-            const ThunkData& d = data(i);
-            if (d.faults == roles_[i].reportedFaults) continue;
-            count += static_cast<int>(d.faults - roles_[i].reportedFaults);
-            roles_[i].reportedFaults = d.faults;
-            const int popped = static_cast<int>(roles_[i].argumentBytes) - d.lastLeftOver;
-            lines.push_back(roles_[i].name + " (" + hex(d.target) + ") popped " +
+        for (Role& role : roles_) {
+            const CheckedCounters& d = *role.counters;
+            if (d.faults == role.reportedFaults) continue;
+            count += static_cast<int>(d.faults - role.reportedFaults);
+            role.reportedFaults = d.faults;
+            const int popped = static_cast<int>(role.argumentBytes) - d.lastLeftOver;
+            lines.push_back(role.name + " (" + hex(d.target) + ") popped " +
                             std::to_string(popped) + " bytes, the host pushed " +
-                            std::to_string(roles_[i].argumentBytes));
+                            std::to_string(role.argumentBytes));
         }
         return lines;
     }
 
-    uint32_t callsOf(const std::string& role) const {
+    uint32_t callsOf(const std::string& name) const {
         uint32_t calls = 0;
-        for (size_t i = 0; i < roles_.size(); ++i)
-            if (roles_[i].name == role) calls += data(i).calls;
+        for (const Role& role : roles_)
+            if (role.name == name) calls += role.counters->calls;
         return calls;
     }
 
@@ -147,45 +102,11 @@ private:
         std::string name;
         uint16_t argumentBytes;
         uint32_t reportedFaults;
+        const CheckedCounters* counters;
     };
 
-    uint8_t* code(size_t index) const { return memory_ + ThunkBytes * index; }
-    ThunkData& data(size_t index) const {
-        return *reinterpret_cast<ThunkData*>(code(index) + ThunkCodeBytes);
-    }
-
-    void writeThunk(size_t index, uint32_t routine, uint16_t argumentBytes) {
-        uint8_t* c = code(index);
-        ThunkData& d = data(index);
-        d = ThunkData{0, 0, 0, routine};
-        auto address = [](const void* p) { return reinterpret_cast<uint32_t>(p); };
-        size_t at = 0;
-        auto byte = [&](uint8_t b) { c[at++] = b; };
-        auto word = [&](uint32_t w) {
-            std::memcpy(c + at, &w, 4);
-            at += 4;
-        };
-        std::memset(c, 0xCC, ThunkCodeBytes);
-        byte(0xFF), byte(0x05), word(address(&d.calls));
-        byte(0x55);
-        byte(0x89), byte(0xE5);
-        for (int i = argumentBytes / 4 - 1; i >= 0; --i)
-            byte(0xFF), byte(0x75), byte(static_cast<uint8_t>(8 + 4 * i));
-        byte(0xFF), byte(0x15), word(address(&d.target));
-        byte(0x39), byte(0xEC);
-        byte(0x74), byte(0x12);
-        byte(0x89), byte(0xE9);
-        byte(0x29), byte(0xE1);
-        byte(0x89), byte(0x0D), word(address(&d.lastLeftOver));
-        byte(0xFF), byte(0x05), word(address(&d.faults));
-        byte(0x89), byte(0xEC);
-        byte(0x5D);
-        byte(0xC2), byte(static_cast<uint8_t>(argumentBytes)), byte(0);
-        FlushInstructionCache(GetCurrentProcess(), c, ThunkCodeBytes);
-    }
-
-    uint8_t* memory_ = nullptr;
-    std::map<std::pair<uint32_t, uint16_t>, size_t> thunks_;
+    ThunkEmitter thunks_;
+    std::map<std::pair<void*, uint16_t>, void*> guarded_;
     std::vector<Role> roles_;
     bool unguarded_ = false;
 };

@@ -1,5 +1,7 @@
 #include "call_recorder.h"
 
+#include "import_patcher.h"
+
 #include <cstring>
 #include <map>
 #include <type_traits>
@@ -151,63 +153,27 @@ const Routine routines[] = {
 constexpr int RoutineCount = static_cast<int>(sizeof routines / sizeof *routines);
 static_assert(RoutineCount <= static_cast<int>(sizeof forwardTo / sizeof *forwardTo));
 
-// The import address table entries of the module's GDI32 imports, by routine name.
-std::map<std::string, void**> gdiImportSlots(HMODULE module) {
-    std::map<std::string, void**> slots;
-    auto* base = reinterpret_cast<uint8_t*>(module);
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0) return slots;
-    for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         entry->Name != 0; ++entry) {
-        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), "gdi32.dll") != 0) continue;
-        const DWORD namesAt =
-            entry->OriginalFirstThunk ? entry->OriginalFirstThunk : entry->FirstThunk;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + namesAt);
-        auto* addresses = reinterpret_cast<void**>(base + entry->FirstThunk);
-        for (int i = 0; names[i].u1.AddressOfData != 0; ++i) {
-            if (IMAGE_SNAP_BY_ORDINAL32(names[i].u1.Ordinal)) continue;
-            auto* byName =
-                reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names[i].u1.AddressOfData);
-            slots[reinterpret_cast<const char*>(byName->Name)] = &addresses[i];
-        }
-    }
-    return slots;
-}
-
-void writeSlot(void** slot, void* value) {
-    DWORD previous = 0;
-    VirtualProtect(slot, sizeof(void*), PAGE_READWRITE, &previous);
-    *slot = value;
-    VirtualProtect(slot, sizeof(void*), previous, &previous);
-}
-
 }  // namespace
 
+CallRecorder::CallRecorder() = default;
+CallRecorder::~CallRecorder() = default;
+
 int CallRecorder::attach(HMODULE module) {
-    module_ = module;
+    detach();
+    patcher_ = std::make_unique<panelhost::ImportPatcher>(module);
     int patched = 0;
-    const std::map<std::string, void**> slots = gdiImportSlots(module);
     for (int i = 0; i < RoutineCount; ++i) {
-        auto it = slots.find(routines[i].name);
-        if (it == slots.end()) continue;
-        forwardTo[i] = *it->second;
-        writeSlot(it->second, routines[i].recorder);
+        void* previous = patcher_->patch("gdi32", routines[i].name, routines[i].recorder);
+        if (previous == nullptr) continue;
+        forwardTo[i] = previous;
         ++patched;
     }
     return patched;
 }
 
 void CallRecorder::detach() {
-    if (module_ == nullptr) return;
-    const std::map<std::string, void**> slots = gdiImportSlots(module_);
-    for (int i = 0; i < RoutineCount; ++i) {
-        auto it = slots.find(routines[i].name);
-        if (it != slots.end() && forwardTo[i] != nullptr) writeSlot(it->second, forwardTo[i]);
-    }
-    module_ = nullptr;
+    if (patcher_) patcher_->restore();
+    patcher_.reset();
 }
 
 void CallRecorder::start() {

@@ -11,8 +11,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace panelhost {
+class ImportPatcher;
+}
 
 namespace gaugebench {
 
@@ -28,6 +33,9 @@ struct RecordedCall {
 
 class CallRecorder {
 public:
+    CallRecorder();
+    ~CallRecorder();
+
     // Puts recorders in front of the module's GDI32 imports that the recorder knows. Returns
     // the number of imports patched.
     int attach(HMODULE module);
@@ -47,7 +55,7 @@ public:
     int replay() const;
 
 private:
-    HMODULE module_ = nullptr;
+    std::unique_ptr<panelhost::ImportPatcher> patcher_;
 };
 
 }  // namespace gaugebench

@@ -198,6 +198,45 @@ TEST_F(FaultTest, AFailedWindowLookUpGivesTheMessageBoxNoOwnerOnce) {
     EXPECT_EQ(host.messageBoxes()[1].owner, host.fakeMainWindow());
 }
 
+// The call log holds every record in the order the calls were made, each naming the gauge;
+// the host's lists of one kind of record are views of it.
+TEST_F(FaultTest, TheCallLogKeepsEveryRecordInOrderNamingTheGauge) {
+    load(fixturePath("host_fixture800.gau"));
+    host.installGauge();
+    host.clearCalls();
+    ASSERT_TRUE(host.failCall("FindWindowA", 1));
+    host.event(fixture::EventMessageBox);
+    host.event(fixture::EventMessageBox);
+
+    const CallLog& log = host.callLog();
+    std::vector<CallKind> kinds;
+    for (const LoggedCall& entry : log.entries()) {
+        EXPECT_EQ(entry.gauge, host.gaugeLabel());
+        if (entry.kind != CallKind::Service) kinds.push_back(entry.kind);
+    }
+    const std::vector<CallKind> expected = {
+        CallKind::Event, CallKind::InjectedFailure, CallKind::FindWindow, CallKind::MessageBox,
+        CallKind::Event, CallKind::FindWindow,      CallKind::MessageBox};
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(&log.all<MessageBoxCall>(), &host.messageBoxes());
+    EXPECT_EQ(&log.all<FindWindowCall>(), &host.findWindowCalls());
+    EXPECT_EQ(&log.all<EventCall>(), &host.eventCalls());
+
+    // The log file's lines: the event with what it returned, before the calls it made.
+    const std::string text = log.text();
+    const size_t event = text.find("host:Event 0x00000048 -> ");
+    const size_t failure = text.find("failed on purpose: FindWindowA, call 1\n");
+    const size_t box = text.find("message box \"");
+    ASSERT_NE(event, std::string::npos) << text;
+    ASSERT_NE(failure, std::string::npos) << text;
+    ASSERT_NE(box, std::string::npos) << text;
+    EXPECT_LT(event, failure);
+    EXPECT_LT(failure, box);
+    host.clearCalls();
+    EXPECT_TRUE(host.callLog().entries().empty());
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
 TEST_F(FaultTest, AFailedMessageBoxAnswers0) {
     load(fixturePath("host_fixture800.gau"));
     host.installGauge();

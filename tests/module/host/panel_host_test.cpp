@@ -15,6 +15,7 @@
 #include "call_sequence.h"
 #include "fixture_layout.h"
 #include "host_paths.h"
+#include "import_patcher.h"
 #include "module_test.h"
 #include "panel_host.h"
 #include "table_rows.h"
@@ -377,6 +378,47 @@ TEST_F(Host610Test, KeepsWhatTheTextRoutineReturned) {
     host.cycle();
     EXPECT_EQ(host.textValue(&text()->header), fixture::TextRoutineResult610);
     EXPECT_TRUE(std::isnan(host.textValue(icon()))) << "an icon is no text";
+}
+
+// --- Import patching ---------------------------------------------------------------------------
+
+// A patch in front of the host's own hook, as the benchmark's recorder puts one: it forwards to
+// what the entry held before and counts.
+HBRUSH(WINAPI* brushBeforePatch)(COLORREF) = nullptr;
+int patchedBrushCalls = 0;
+HBRUSH WINAPI countingSolidBrush(COLORREF colour) {
+    ++patchedBrushCalls;
+    return brushBeforePatch(colour);
+}
+
+TEST_F(Host800Test, AnImportPatchForwardsToTheEntryItReplacedAndIsPutBack) {
+    host.installGauge();
+    ImportPatcher patcher(host.module());
+    EXPECT_TRUE(patcher.problems().empty());
+    auto entry =
+        std::find_if(patcher.entries().begin(), patcher.entries().end(), [](const ImportEntry& e) {
+            return e.routine == "CreateSolidBrush" && sameLibrary(e.library, "gdi32");
+        });
+    ASSERT_NE(entry, patcher.entries().end());
+    void* const hostHook = *entry->slot;
+    EXPECT_EQ(patcher.patch("gdi32", "NoSuchRoutine", nullptr), nullptr);
+
+    patchedBrushCalls = 0;
+    brushBeforePatch = reinterpret_cast<HBRUSH(WINAPI*)(COLORREF)>(patcher.patch(
+        "GDI32.DLL", "CreateSolidBrush", reinterpret_cast<void*>(&countingSolidBrush)));
+    EXPECT_EQ(reinterpret_cast<void*>(brushBeforePatch), hostHook);
+    EXPECT_EQ(patcher.original("gdi32", "CreateSolidBrush"), hostHook);
+    const int hostCountBefore = host.gdiCallCount("CreateSolidBrush");
+    host.cycle();
+    ASSERT_GT(patchedBrushCalls, 0);
+    // The host's hook still saw every call, so its ledger stays whole.
+    EXPECT_EQ(host.gdiCallCount("CreateSolidBrush") - hostCountBefore, patchedBrushCalls);
+
+    patcher.restore();
+    EXPECT_EQ(*entry->slot, hostHook);
+    const int afterRestore = patchedBrushCalls;
+    host.cycle();
+    EXPECT_EQ(patchedBrushCalls, afterRestore);
 }
 
 TEST_F(Host800Test, KeepsWhatTheTextRoutineReturned) {

@@ -5,6 +5,8 @@
 // these can be made to fail on a chosen call (failCall), the way a full disk or exhausted GDI
 // heap would, so that tests reach the module's error paths.
 // Only the module's table is touched, so the host's own GDI work and files are never counted.
+#include "interception.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -13,14 +15,14 @@
 #include <map>
 #include <set>
 
-#include "host_state.h"
+#include "hex_text.h"
 #include "private_fonts.h"
 #include "wide_text.h"
 
 namespace panelhost {
 namespace {
 
-using Impl = PanelHost::Impl;
+using Impl = Interception;
 
 // Bytes a stdcall routine pops, from its declaration: each argument takes whole 32-bit words.
 template <typename Result, typename... Arguments>
@@ -47,73 +49,53 @@ std::string classNameOf(const char* name) {
 }
 
 int WINAPI hookMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (!s) return IDOK;
-    s->messageBoxes.push_back(MessageBoxCall{owner, textOrEmpty(text), textOrEmpty(caption), type});
+    s->log().add(MessageBoxCall{owner, textOrEmpty(text), textOrEmpty(caption), type});
     return s->failsNow("MessageBoxA") ? 0 : IDOK;
 }
 
 HWND WINAPI hookFindWindowA(LPCSTR className, LPCSTR windowName) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (!s) return reinterpret_cast<HWND>(FakeMainWindowHandle);
     const bool failed = s->failsNow("FindWindowA");
-    s->findWindowCalls.push_back(
-        FindWindowCall{classNameOf(className), textOrEmpty(windowName), failed});
+    s->log().add(FindWindowCall{classNameOf(className), textOrEmpty(windowName), failed});
     return failed ? nullptr : reinterpret_cast<HWND>(FakeMainWindowHandle);
 }
 
 // --- GDI32: routines that create or delete objects ----------------------------------------
 
-// A hook that forwards to the host's own (unpatched) import of the routine and books the
-// object it made; a call failed on purpose makes nothing and answers NULL.
-#define GDI_CREATE(routine, type, result, params, args) \
-    result WINAPI hook##routine params {                \
-        Impl* s = activeImpl();                         \
-        if (s) s->noteGdiCall(#routine);                \
-        if (s && s->failsNow(#routine)) {               \
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);      \
-            return nullptr;                             \
-        }                                               \
-        result made = ::routine args;                   \
-        if (s) s->noteCreated(#routine, type, made);    \
-        return made;                                    \
+// The hook of a routine that creates an object: it forwards to the host's own (unpatched)
+// import of the routine and books the object made; a call failed on purpose makes nothing and
+// answers NULL. Routine and type names are set when the hook table is built (createHook).
+template <auto Routine>
+struct CreateHook;
+
+template <typename Result, typename... Arguments, Result(WINAPI* Routine)(Arguments...)>
+struct CreateHook<Routine> {
+    static inline const char* routine = "";
+    static inline const char* type = "";
+
+    static Result WINAPI hook(Arguments... arguments) {
+        Impl* s = Interception::current();
+        if (s) s->noteGdiCall(routine);
+        if (s && s->failsNow(routine)) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        Result made = Routine(arguments...);
+        if (s) s->noteCreated(routine, type, made);
+        return made;
     }
+};
 
-GDI_CREATE(CreatePen, "pen", HPEN, (int style, int width, COLORREF colour), (style, width, colour))
-GDI_CREATE(CreatePenIndirect, "pen", HPEN, (const LOGPEN* pen), (pen))
-GDI_CREATE(ExtCreatePen, "pen", HPEN,
-           (DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count, const DWORD* pattern),
-           (style, width, brush, count, pattern))
-GDI_CREATE(CreateCompatibleBitmap, "bitmap", HBITMAP, (HDC dc, int w, int h), (dc, w, h))
-GDI_CREATE(CreateBitmap, "bitmap", HBITMAP,
-           (int w, int h, UINT planes, UINT bits, const void* data), (w, h, planes, bits, data))
-GDI_CREATE(CreateBitmapIndirect, "bitmap", HBITMAP, (const BITMAP* bitmap), (bitmap))
-GDI_CREATE(CreateDIBitmap, "bitmap", HBITMAP,
-           (HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-            const BITMAPINFO* info, UINT usage),
-           (dc, header, init, bits, info, usage))
-GDI_CREATE(CreateCompatibleDC, "dc", HDC, (HDC dc), (dc))
-GDI_CREATE(CreateDCA, "dc", HDC, (LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode),
-           (driver, device, port, mode))
-GDI_CREATE(CreateRectRgn, "region", HRGN, (int left, int top, int right, int bottom),
-           (left, top, right, bottom))
-GDI_CREATE(CreateRectRgnIndirect, "region", HRGN, (const RECT* rect), (rect))
-GDI_CREATE(CreateEllipticRgn, "region", HRGN, (int left, int top, int right, int bottom),
-           (left, top, right, bottom))
-GDI_CREATE(CreateEllipticRgnIndirect, "region", HRGN, (const RECT* rect), (rect))
-GDI_CREATE(CreateRoundRectRgn, "region", HRGN,
-           (int left, int top, int right, int bottom, int w, int h),
-           (left, top, right, bottom, w, h))
-GDI_CREATE(CreatePolygonRgn, "region", HRGN, (const POINT* points, int count, int mode),
-           (points, count, mode))
-GDI_CREATE(CreateSolidBrush, "brush", HBRUSH, (COLORREF colour), (colour))
-GDI_CREATE(CreateBrushIndirect, "brush", HBRUSH, (const LOGBRUSH* brush), (brush))
-GDI_CREATE(CreateHatchBrush, "brush", HBRUSH, (int hatch, COLORREF colour), (hatch, colour))
-GDI_CREATE(CreatePatternBrush, "brush", HBRUSH, (HBITMAP bitmap), (bitmap))
-GDI_CREATE(CreatePalette, "palette", HPALETTE, (const LOGPALETTE* palette), (palette))
-GDI_CREATE(CreateHalftonePalette, "palette", HPALETTE, (HDC dc), (dc))
-
-#undef GDI_CREATE
+// One row of the hook table for a creating routine, of objects of `type`.
+template <auto Routine>
+std::pair<const std::string, void*> createHook(const char* routine, const char* type) {
+    CreateHook<Routine>::routine = routine;
+    CreateHook<Routine>::type = type;
+    return {routine, reinterpret_cast<void*>(&CreateHook<Routine>::hook)};
+}
 
 // Fonts: a face the gauges name that is not installed is made with its shipped stand-in
 // (private_fonts.h), as the host draws its own strings.
@@ -124,7 +106,7 @@ std::string faceOf(const char* face, size_t limit) {
 
 template <typename MakeFont>
 HFONT madeFont(const char* routine, MakeFont make) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (s) s->noteGdiCall(routine);
     if (s && s->failsNow(routine)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -176,7 +158,7 @@ HFONT WINAPI hookCreateFontIndirectW(const LOGFONTW* font) {
 // Like the others, but a failed call also leaves no picture address behind, as GDI does.
 HBITMAP WINAPI hookCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                                     HANDLE section, DWORD offset) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (s) s->noteGdiCall("CreateDIBSection");
     if (s && s->failsNow("CreateDIBSection")) {
         if (bits) *bits = nullptr;
@@ -190,7 +172,7 @@ HBITMAP WINAPI hookCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, 
 
 // A delete failed on purpose leaves the object alive, and the ledger shows it so.
 BOOL WINAPI hookDeleteObject(HGDIOBJ object) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (s) {
         s->noteGdiCall("DeleteObject");
         if (s->failsNow("DeleteObject")) return FALSE;
@@ -200,7 +182,7 @@ BOOL WINAPI hookDeleteObject(HGDIOBJ object) {
 }
 
 BOOL WINAPI hookDeleteDC(HDC dc) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (s) {
         s->noteGdiCall("DeleteDC");
         if (s->failsNow("DeleteDC")) return FALSE;
@@ -212,14 +194,14 @@ BOOL WINAPI hookDeleteDC(HDC dc) {
 // Text the module draws itself is recorded with the colour it is drawn in, so that tests can
 // read a map's labels and header line without reading glyphs from pixels.
 BOOL WINAPI hookTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (s) {
         s->noteGdiCall("TextOutA");
         if (s->failsNow("TextOutA")) return FALSE;
-        if (s->textOuts.size() < MaxTextOutCalls) {
+        if (s->log().all<TextOutCall>().size() < MaxTextOutCalls) {
             const std::string drawn =
                 text != nullptr && length > 0 ? std::string(text, length) : "";
-            s->textOuts.push_back(TextOutCall{x, y, drawn, GetTextColor(dc)});
+            s->log().add(TextOutCall{x, y, drawn, GetTextColor(dc)});
         }
     }
     return ::TextOutA(dc, x, y, text, length);
@@ -227,56 +209,45 @@ BOOL WINAPI hookTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
 
 const std::map<std::string, void*>& gdiHooks() {
     static const std::map<std::string, void*> hooks = {
-#define HOOK(routine) {#routine, reinterpret_cast<void*>(&hook##routine)}
-        HOOK(CreatePen),
-        HOOK(CreatePenIndirect),
-        HOOK(ExtCreatePen),
-        HOOK(CreateFontA),
-        HOOK(CreateFontIndirectA),
-        HOOK(CreateFontIndirectW),
-        HOOK(CreateCompatibleBitmap),
-        HOOK(CreateBitmap),
-        HOOK(CreateBitmapIndirect),
-        HOOK(CreateDIBSection),
-        HOOK(CreateDIBitmap),
-        HOOK(CreateCompatibleDC),
-        HOOK(CreateDCA),
-        HOOK(CreateRectRgn),
-        HOOK(CreateRectRgnIndirect),
-        HOOK(CreateEllipticRgn),
-        HOOK(CreateEllipticRgnIndirect),
-        HOOK(CreateRoundRectRgn),
-        HOOK(CreatePolygonRgn),
-        HOOK(CreateSolidBrush),
-        HOOK(CreateBrushIndirect),
-        HOOK(CreateHatchBrush),
-        HOOK(CreatePatternBrush),
-        HOOK(CreatePalette),
-        HOOK(CreateHalftonePalette),
-        HOOK(DeleteObject),
-        HOOK(DeleteDC),
-        HOOK(TextOutA),
-#undef HOOK
+        createHook<&::CreatePen>("CreatePen", "pen"),
+        createHook<&::CreatePenIndirect>("CreatePenIndirect", "pen"),
+        createHook<&::ExtCreatePen>("ExtCreatePen", "pen"),
+        // Fonts go through hooks of their own, which swap a missing face for its stand-in.
+        {"CreateFontA", reinterpret_cast<void*>(&hookCreateFontA)},
+        {"CreateFontIndirectA", reinterpret_cast<void*>(&hookCreateFontIndirectA)},
+        {"CreateFontIndirectW", reinterpret_cast<void*>(&hookCreateFontIndirectW)},
+        createHook<&::CreateCompatibleBitmap>("CreateCompatibleBitmap", "bitmap"),
+        createHook<&::CreateBitmap>("CreateBitmap", "bitmap"),
+        createHook<&::CreateBitmapIndirect>("CreateBitmapIndirect", "bitmap"),
+        createHook<&::CreateDIBitmap>("CreateDIBitmap", "bitmap"),
+        createHook<&::CreateCompatibleDC>("CreateCompatibleDC", "dc"),
+        createHook<&::CreateDCA>("CreateDCA", "dc"),
+        createHook<&::CreateRectRgn>("CreateRectRgn", "region"),
+        createHook<&::CreateRectRgnIndirect>("CreateRectRgnIndirect", "region"),
+        createHook<&::CreateEllipticRgn>("CreateEllipticRgn", "region"),
+        createHook<&::CreateEllipticRgnIndirect>("CreateEllipticRgnIndirect", "region"),
+        createHook<&::CreateRoundRectRgn>("CreateRoundRectRgn", "region"),
+        createHook<&::CreatePolygonRgn>("CreatePolygonRgn", "region"),
+        createHook<&::CreateSolidBrush>("CreateSolidBrush", "brush"),
+        createHook<&::CreateBrushIndirect>("CreateBrushIndirect", "brush"),
+        createHook<&::CreateHatchBrush>("CreateHatchBrush", "brush"),
+        createHook<&::CreatePatternBrush>("CreatePatternBrush", "brush"),
+        createHook<&::CreatePalette>("CreatePalette", "palette"),
+        createHook<&::CreateHalftonePalette>("CreateHalftonePalette", "palette"),
+        {"CreateDIBSection", reinterpret_cast<void*>(&hookCreateDIBSection)},
+        {"DeleteObject", reinterpret_cast<void*>(&hookDeleteObject)},
+        {"DeleteDC", reinterpret_cast<void*>(&hookDeleteDC)},
+        {"TextOutA", reinterpret_cast<void*>(&hookTextOutA)},
     };
     return hooks;
 }
 
 // --- GDI32: every other routine, forwarded by a generated thunk ----------------------------
 //
-// The thunk for import i is
-//     push i                  ; 68 imm32
-//     call noteThunkCall      ; E8 rel32   (callee pops i; keeps ebx, esi, edi, ebp)
-//     test eax, eax           ; 85 C0      (nonzero: this call fails on purpose)
-//     jnz fail                ; 75 06
-//     jmp [realRoutines + 4i] ; FF 25 imm32
-// fail:
-//     mov eax, failResult     ; B8 imm32
-//     ret argumentBytes       ; C2 imm16
-// so the routine runs with the module's own arguments and returns straight to the module,
-// whatever its signature. Only routines whose argument bytes are known (forwardedRoutines)
-// can take the failing branch: a wrong `ret` would wreck the module's stack.
-
-constexpr size_t ThunkBytes = 32;
+// Each gets a forwarding thunk (thunks.h) that asks noteThunkCall first and otherwise jumps to
+// the real routine with the module's own arguments, whatever its signature. Only routines whose
+// argument bytes are known (forwardedRoutines) can take the failing branch: a wrong `ret`
+// would wreck the module's stack.
 
 // A GDI32 routine without a typed hook that the host knows well enough to fail.
 struct ForwardedRoutine {
@@ -284,137 +255,111 @@ struct ForwardedRoutine {
     uint32_t failResult;
 };
 
+// A row of the table below: the routine's argument bytes from its declaration.
+template <typename Routine>
+constexpr ForwardedRoutine known(Routine routine, uint32_t failResult = 0) {
+    return ForwardedRoutine{stdcallArgumentBytes(routine), failResult};
+}
+
 const std::map<std::string, ForwardedRoutine>& forwardedRoutines() {
-#define ROUTINE(routine)                                  \
-    {                                                     \
-#routine, { stdcallArgumentBytes(&::routine), 0 } \
-    }
-#define ROUTINE_FAILING_WITH(routine, result)                  \
-    {                                                          \
-#routine, { stdcallArgumentBytes(&::routine), result } \
-    }
     static const std::map<std::string, ForwardedRoutine> routines = {
         // Objects and device contexts.
-        ROUTINE(SelectObject),
-        ROUTINE(GetStockObject),
-        ROUTINE(GetObjectA),
-        ROUTINE(GetObjectType),
-        ROUTINE(GetCurrentObject),
-        ROUTINE(SaveDC),
-        ROUTINE(RestoreDC),
-        ROUTINE(GetDeviceCaps),
-        ROUTINE(SelectPalette),
-        ROUTINE_FAILING_WITH(RealizePalette, GdiErrorFailure),
-        ROUTINE(GdiFlush),
+        {"SelectObject", known(&::SelectObject)},
+        {"GetStockObject", known(&::GetStockObject)},
+        {"GetObjectA", known(&::GetObjectA)},
+        {"GetObjectType", known(&::GetObjectType)},
+        {"GetCurrentObject", known(&::GetCurrentObject)},
+        {"SaveDC", known(&::SaveDC)},
+        {"RestoreDC", known(&::RestoreDC)},
+        {"GetDeviceCaps", known(&::GetDeviceCaps)},
+        {"SelectPalette", known(&::SelectPalette)},
+        {"RealizePalette", known(&::RealizePalette, GdiErrorFailure)},
+        {"GdiFlush", known(&::GdiFlush)},
         // Text.
-        ROUTINE(GetTextExtentPoint32A),
-        ROUTINE(GetTextExtentPointA),
-        ROUTINE(GetTextExtentPoint32W),
-        ROUTINE(GetTextMetricsA),
-        ROUTINE(GetTextFaceA),
-        ROUTINE(GetCharWidth32A),
-        ROUTINE(TextOutA),
-        ROUTINE(ExtTextOutA),
-        ROUTINE_FAILING_WITH(SetTextColor, ColourFailure),
-        ROUTINE_FAILING_WITH(GetTextColor, ColourFailure),
-        ROUTINE_FAILING_WITH(SetBkColor, ColourFailure),
-        ROUTINE_FAILING_WITH(GetBkColor, ColourFailure),
-        ROUTINE(SetBkMode),
-        ROUTINE(GetBkMode),
-        ROUTINE_FAILING_WITH(SetTextAlign, GdiErrorFailure),
-        ROUTINE_FAILING_WITH(GetTextAlign, GdiErrorFailure),
+        {"GetTextExtentPoint32A", known(&::GetTextExtentPoint32A)},
+        {"GetTextExtentPointA", known(&::GetTextExtentPointA)},
+        {"GetTextExtentPoint32W", known(&::GetTextExtentPoint32W)},
+        {"GetTextMetricsA", known(&::GetTextMetricsA)},
+        {"GetTextFaceA", known(&::GetTextFaceA)},
+        {"GetCharWidth32A", known(&::GetCharWidth32A)},
+        {"TextOutA", known(&::TextOutA)},
+        {"ExtTextOutA", known(&::ExtTextOutA)},
+        {"SetTextColor", known(&::SetTextColor, ColourFailure)},
+        {"GetTextColor", known(&::GetTextColor, ColourFailure)},
+        {"SetBkColor", known(&::SetBkColor, ColourFailure)},
+        {"GetBkColor", known(&::GetBkColor, ColourFailure)},
+        {"SetBkMode", known(&::SetBkMode)},
+        {"GetBkMode", known(&::GetBkMode)},
+        {"SetTextAlign", known(&::SetTextAlign, GdiErrorFailure)},
+        {"GetTextAlign", known(&::GetTextAlign, GdiErrorFailure)},
         // Drawing modes and coordinates.
-        ROUTINE(SetROP2),
-        ROUTINE(SetMapMode),
-        ROUTINE(SetStretchBltMode),
-        ROUTINE(SetPolyFillMode),
-        ROUTINE(SetViewportOrgEx),
-        ROUTINE(SetWindowOrgEx),
-        ROUTINE(OffsetViewportOrgEx),
-        ROUTINE(SetBrushOrgEx),
-        ROUTINE_FAILING_WITH(SetDCPenColor, ColourFailure),
-        ROUTINE_FAILING_WITH(SetDCBrushColor, ColourFailure),
+        {"SetROP2", known(&::SetROP2)},
+        {"SetMapMode", known(&::SetMapMode)},
+        {"SetStretchBltMode", known(&::SetStretchBltMode)},
+        {"SetPolyFillMode", known(&::SetPolyFillMode)},
+        {"SetViewportOrgEx", known(&::SetViewportOrgEx)},
+        {"SetWindowOrgEx", known(&::SetWindowOrgEx)},
+        {"OffsetViewportOrgEx", known(&::OffsetViewportOrgEx)},
+        {"SetBrushOrgEx", known(&::SetBrushOrgEx)},
+        {"SetDCPenColor", known(&::SetDCPenColor, ColourFailure)},
+        {"SetDCBrushColor", known(&::SetDCBrushColor, ColourFailure)},
         // Lines and shapes.
-        ROUTINE(MoveToEx),
-        ROUTINE(LineTo),
-        ROUTINE(Polyline),
-        ROUTINE(PolylineTo),
-        ROUTINE(Polygon),
-        ROUTINE(PolyPolygon),
-        ROUTINE(PolyBezier),
-        ROUTINE(Rectangle),
-        ROUTINE(RoundRect),
-        ROUTINE(Ellipse),
-        ROUTINE(Arc),
-        ROUTINE(AngleArc),
-        ROUTINE(Pie),
-        ROUTINE(Chord),
-        ROUTINE(FloodFill),
-        ROUTINE(ExtFloodFill),
-        ROUTINE_FAILING_WITH(SetPixel, ColourFailure),
-        ROUTINE(SetPixelV),
-        ROUTINE_FAILING_WITH(GetPixel, ColourFailure),
+        {"MoveToEx", known(&::MoveToEx)},
+        {"LineTo", known(&::LineTo)},
+        {"Polyline", known(&::Polyline)},
+        {"PolylineTo", known(&::PolylineTo)},
+        {"Polygon", known(&::Polygon)},
+        {"PolyPolygon", known(&::PolyPolygon)},
+        {"PolyBezier", known(&::PolyBezier)},
+        {"Rectangle", known(&::Rectangle)},
+        {"RoundRect", known(&::RoundRect)},
+        {"Ellipse", known(&::Ellipse)},
+        {"Arc", known(&::Arc)},
+        {"AngleArc", known(&::AngleArc)},
+        {"Pie", known(&::Pie)},
+        {"Chord", known(&::Chord)},
+        {"FloodFill", known(&::FloodFill)},
+        {"ExtFloodFill", known(&::ExtFloodFill)},
+        {"SetPixel", known(&::SetPixel, ColourFailure)},
+        {"SetPixelV", known(&::SetPixelV)},
+        {"GetPixel", known(&::GetPixel, ColourFailure)},
         // Pictures.
-        ROUTINE(BitBlt),
-        ROUTINE(StretchBlt),
-        ROUTINE(PatBlt),
-        ROUTINE(MaskBlt),
-        ROUTINE(GdiTransparentBlt),
-        ROUTINE(StretchDIBits),
-        ROUTINE(SetDIBitsToDevice),
-        ROUTINE(GetDIBits),
-        ROUTINE(SetDIBits),
-        ROUTINE(GetBitmapBits),
+        {"BitBlt", known(&::BitBlt)},
+        {"StretchBlt", known(&::StretchBlt)},
+        {"PatBlt", known(&::PatBlt)},
+        {"MaskBlt", known(&::MaskBlt)},
+        {"GdiTransparentBlt", known(&::GdiTransparentBlt)},
+        {"StretchDIBits", known(&::StretchDIBits)},
+        {"SetDIBitsToDevice", known(&::SetDIBitsToDevice)},
+        {"GetDIBits", known(&::GetDIBits)},
+        {"SetDIBits", known(&::SetDIBits)},
+        {"GetBitmapBits", known(&::GetBitmapBits)},
         // Regions and clipping.
-        ROUTINE(SelectClipRgn),
-        ROUTINE(ExtSelectClipRgn),
-        ROUTINE(IntersectClipRect),
-        ROUTINE(ExcludeClipRect),
-        ROUTINE(GetClipBox),
-        ROUTINE(CombineRgn),
-        ROUTINE(OffsetRgn),
-        ROUTINE(SetRectRgn),
-        ROUTINE(PtInRegion),
-        ROUTINE(FillRgn),
-        ROUTINE(FrameRgn),
-        ROUTINE(PaintRgn),
-        ROUTINE(InvertRgn),
+        {"SelectClipRgn", known(&::SelectClipRgn)},
+        {"ExtSelectClipRgn", known(&::ExtSelectClipRgn)},
+        {"IntersectClipRect", known(&::IntersectClipRect)},
+        {"ExcludeClipRect", known(&::ExcludeClipRect)},
+        {"GetClipBox", known(&::GetClipBox)},
+        {"CombineRgn", known(&::CombineRgn)},
+        {"OffsetRgn", known(&::OffsetRgn)},
+        {"SetRectRgn", known(&::SetRectRgn)},
+        {"PtInRegion", known(&::PtInRegion)},
+        {"FillRgn", known(&::FillRgn)},
+        {"FrameRgn", known(&::FrameRgn)},
+        {"PaintRgn", known(&::PaintRgn)},
+        {"InvertRgn", known(&::InvertRgn)},
     };
-#undef ROUTINE_FAILING_WITH
-#undef ROUTINE
     return routines;
 }
 
-uint32_t PANEL_CALL noteThunkCall(uint32_t index) {
-    Impl* s = activeImpl();
-    if (!s || index >= s->thunkRoutines.size()) return 0;
-    const char* routine = s->thunkRoutines[index].c_str();
+uint32_t __stdcall noteThunkCall(uint32_t index) {
+    Impl* s = Interception::current();
+    const char* routine = s ? s->thunkRoutine(index) : nullptr;
+    if (!routine) return 0;
     s->noteGdiCall(routine);
     if (!forwardedRoutines().count(routine) || !s->failsNow(routine)) return 0;
     SetLastError(ERROR_INVALID_PARAMETER);
     return 1;
-}
-
-void writeThunk(uint8_t* code, uint32_t index, void** realSlot, const ForwardedRoutine& routine) {
-    std::memset(code, 0xCC, ThunkBytes);
-    code[0] = 0x68;
-    std::memcpy(code + 1, &index, 4);
-    code[5] = 0xE8;
-    const int32_t relative =
-        reinterpret_cast<int32_t>(&noteThunkCall) - reinterpret_cast<int32_t>(code + 10);
-    std::memcpy(code + 6, &relative, 4);
-    code[10] = 0x85;
-    code[11] = 0xC0;
-    code[12] = 0x75;
-    code[13] = 0x06;
-    code[14] = 0xFF;
-    code[15] = 0x25;
-    const uint32_t slot = reinterpret_cast<uint32_t>(realSlot);
-    std::memcpy(code + 16, &slot, 4);
-    code[20] = 0xB8;
-    std::memcpy(code + 21, &routine.failResult, 4);
-    code[25] = 0xC2;
-    std::memcpy(code + 26, &routine.argumentBytes, 2);
 }
 
 // --- MSVCRT and KERNEL32: file opens --------------------------------------------------------
@@ -436,10 +381,8 @@ int moduleErrno() {
 
 // The module's own entry of a routine; looked up afresh only if patching never saw it.
 void* realImport(Impl* s, const char* routine, const char* library) {
-    if (s) {
-        auto it = s->realImports.find(routine);
-        if (it != s->realImports.end()) return it->second;
-    }
+    if (s)
+        if (void* original = s->original(library, routine)) return original;
     return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(library), routine));
 }
 
@@ -489,8 +432,7 @@ void recordOpen(Impl* s, FileOpenRecord record, bool succeeded) {
     const DWORD lastError = GetLastError();
     const int savedErrno = moduleErrno();
     record.succeeded = succeeded;
-    record.callsBefore = s->calls.size();
-    s->fileOpens.push_back(std::move(record));
+    s->log().add(std::move(record));
     setModuleErrno(savedErrno);
     SetLastError(lastError);
 }
@@ -503,7 +445,7 @@ using CreateFileWRoutine = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATT
                                            DWORD, HANDLE);
 
 FILE* __cdecl hookFopen(const char* path, const char* mode) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     const std::string modeText = textOrEmpty(mode);
     const std::wstring wide = wideOfAnsi(path);
     FileOpenRecord record{"fopen", utf8Of(wide), path ? fullPathOf(wide.c_str()) : "", modeText,
@@ -520,7 +462,7 @@ FILE* __cdecl hookFopen(const char* path, const char* mode) {
 }
 
 FILE* __cdecl hookWfopen(const wchar_t* path, const wchar_t* mode) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     const std::string pathText = utf8OrEmpty(path);
     const std::string modeText = utf8OrEmpty(mode);
     FileOpenRecord record{"_wfopen", pathText, fullPathOf(path), modeText, false};
@@ -544,7 +486,7 @@ DWORD createFileFailure(DWORD disposition) {
 HANDLE WINAPI hookCreateFileA(LPCSTR path, DWORD access, DWORD share,
                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD attributes,
                               HANDLE templateFile) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     const std::wstring wide = wideOfAnsi(path);
     FileOpenRecord record{"CreateFileA", utf8Of(wide), path ? fullPathOf(wide.c_str()) : "",
                           accessAndDisposition(access, disposition), false};
@@ -562,7 +504,7 @@ HANDLE WINAPI hookCreateFileA(LPCSTR path, DWORD access, DWORD share,
 HANDLE WINAPI hookCreateFileW(LPCWSTR path, DWORD access, DWORD share,
                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD attributes,
                               HANDLE templateFile) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     const std::string pathText = utf8OrEmpty(path);
     FileOpenRecord record{"CreateFileW", pathText, fullPathOf(path),
                           accessAndDisposition(access, disposition), false};
@@ -584,9 +526,9 @@ HANDLE WINAPI hookCreateFileW(LPCWSTR path, DWORD access, DWORD share,
 // and recorded.
 
 void refuseThread(const char* routine) {
-    Impl* s = activeImpl();
+    Impl* s = Interception::current();
     if (!s) return;
-    s->threadStarts.push_back(routine);
+    s->log().add(ThreadStartCall{routine});
     s->error(std::string("the module called ") + routine + " to start a thread (refused)",
              HostErrorKind::ThreadStart);
 }
@@ -618,7 +560,7 @@ struct NamedHook {
     const char* library;
     const char* routine;
     void* hook;
-    bool forwards;  // the hook calls the module's own entry, which is kept in realImports
+    bool forwards;  // the hook calls the module's own entry (ImportPatcher::original)
 };
 
 const std::vector<NamedHook>& otherHooks() {
@@ -636,128 +578,71 @@ const std::vector<NamedHook>& otherHooks() {
     return hooks;
 }
 
-bool sameLibrary(const char* name, const char* wanted) {
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == wanted || lower == std::string(wanted) + ".dll";
-}
-
-struct ImportSlot {
-    std::string library;  // "gdi32", "user32", ...
-    std::string routine;  // name, or "#ordinal"
-    DWORD* address;       // the module's import address table entry
-};
-
-// Every import of the module, from its import descriptors.
-std::vector<ImportSlot> moduleImports(HMODULE module, std::vector<std::string>& problems) {
-    std::vector<ImportSlot> slots;
-    auto* base = reinterpret_cast<uint8_t*>(module);
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0) return slots;
-    for (auto* descriptor =
-             reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         descriptor->Name != 0; ++descriptor) {
-        const char* library = reinterpret_cast<const char*>(base + descriptor->Name);
-        if (descriptor->OriginalFirstThunk == 0) {
-            problems.push_back(std::string("imports of ") + library +
-                               " carry no names and are not intercepted");
-            continue;
-        }
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + descriptor->OriginalFirstThunk);
-        auto* table = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + descriptor->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++table) {
-            std::string routine;
-            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal))
-                routine = "#" + std::to_string(IMAGE_ORDINAL32(names->u1.Ordinal));
-            else
-                routine = reinterpret_cast<const char*>(
-                    reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
-            slots.push_back(
-                ImportSlot{library, routine, reinterpret_cast<DWORD*>(&table->u1.Function)});
-        }
-    }
-    return slots;
-}
-
-void writeSlot(DWORD* slot, const void* routine) {
-    DWORD previous = 0;
-    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous);
-    *slot = reinterpret_cast<DWORD>(routine);
-    VirtualProtect(slot, sizeof *slot, previous, &previous);
-}
-
 }  // namespace
 
-void PanelHost::Impl::patchImports() {
-    std::vector<std::string> problems;
-    std::vector<ImportSlot> slots = moduleImports(module, problems);
-    for (const std::string& problem : problems) error(problem);
+void Interception::attach(HMODULE module) {
+    imports_ = std::make_unique<ImportPatcher>(module);
+    for (const std::string& problem : imports_->problems()) error(problem);
 
-    stockObjects.clear();
+    stockObjects_.clear();
     for (int i = 0; i <= DC_PEN; ++i)
         if (HGDIOBJ stock = GetStockObject(i))
-            stockObjects.insert(reinterpret_cast<uint32_t>(stock));
+            stockObjects_.insert(reinterpret_cast<uint32_t>(stock));
 
     // First the named hooks; the remaining GDI32 imports get thunks.
-    realImports.clear();
-    std::vector<ImportSlot> forwarded;
-    for (const ImportSlot& slot : slots) {
-        for (const NamedHook& named : otherHooks()) {
-            if (slot.routine != named.routine || !sameLibrary(slot.library.c_str(), named.library))
-                continue;
-            if (named.forwards) realImports[slot.routine] = reinterpret_cast<void*>(*slot.address);
-            writeSlot(slot.address, named.hook);
-        }
-        if (sameLibrary(slot.library.c_str(), "gdi32")) {
-            auto hook = gdiHooks().find(slot.routine);
+    std::vector<const ImportEntry*> forwarded;
+    for (const ImportEntry& entry : imports_->entries()) {
+        for (const NamedHook& named : otherHooks())
+            if (entry.routine == named.routine && sameLibrary(entry.library, named.library))
+                imports_->patch(entry, named.hook);
+        if (sameLibrary(entry.library, "gdi32")) {
+            auto hook = gdiHooks().find(entry.routine);
             if (hook != gdiHooks().end())
-                writeSlot(slot.address, hook->second);
+                imports_->patch(entry, hook->second);
             else
-                forwarded.push_back(slot);
+                forwarded.push_back(&entry);
         }
     }
     if (forwarded.empty()) return;
 
-    // Code first, then the table of real routines the code jumps through.
-    const size_t codeBytes = ThunkBytes * forwarded.size();
-    const size_t total = codeBytes + sizeof(void*) * forwarded.size();
-    thunkMemory = VirtualAlloc(nullptr, total, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE);
-    if (!thunkMemory) {
+    thunks_ = std::make_unique<ThunkEmitter>(forwarded.size());
+    if (!thunks_->usable()) {
         error("no memory for GDI32 forwarding thunks: " + std::to_string(forwarded.size()) +
               " GDI32 routines are not counted");
         return;
     }
-    auto* code = static_cast<uint8_t*>(thunkMemory);
-    auto** realRoutines = reinterpret_cast<void**>(code + codeBytes);
-    thunkRoutines.clear();
+    thunkRoutines_.clear();
     for (uint32_t i = 0; i < forwarded.size(); ++i) {
-        realRoutines[i] = reinterpret_cast<void*>(*forwarded[i].address);
-        thunkRoutines.push_back(forwarded[i].routine);
-        auto known = forwardedRoutines().find(forwarded[i].routine);
+        const ImportEntry& entry = *forwarded[i];
+        auto known = forwardedRoutines().find(entry.routine);
         const ForwardedRoutine routine =
             known != forwardedRoutines().end() ? known->second : ForwardedRoutine{0, 0};
-        writeThunk(code + ThunkBytes * i, i, &realRoutines[i], routine);
+        thunkRoutines_.push_back(entry.routine);
+        imports_->patch(entry, thunks_->forwarding(i, &noteThunkCall, *entry.slot,
+                                                   routine.failResult, routine.argumentBytes));
     }
-    FlushInstructionCache(GetCurrentProcess(), code, codeBytes);
-    for (uint32_t i = 0; i < forwarded.size(); ++i)
-        writeSlot(forwarded[i].address, code + ThunkBytes * i);
 }
 
-void PanelHost::Impl::releaseThunks() {
-    if (thunkMemory) VirtualFree(thunkMemory, 0, MEM_RELEASE);
-    thunkMemory = nullptr;
-    thunkRoutines.clear();
+void Interception::detach() {
+    thunks_.reset();
+    thunkRoutines_.clear();
+    imports_.reset();
 }
 
-void PanelHost::Impl::noteGdiCall(const char* routine) {
+void* Interception::original(const char* library, const char* routine) const {
+    return imports_ ? imports_->original(library, routine) : nullptr;
+}
+
+const char* Interception::thunkRoutine(uint32_t index) const {
+    return index < thunkRoutines_.size() ? thunkRoutines_[index].c_str() : nullptr;
+}
+
+void Interception::noteGdiCall(const char* routine) {
     ++gdiCalls;
     ++gdiCallsByRoutine[routine];
 }
 
-void PanelHost::Impl::noteCreated(const char* routine, const char* type, HGDIOBJ handle) {
+void Interception::noteCreated(const char* routine, const char* type, HGDIOBJ handle) {
     if (!handle) {
         note(std::string(routine) + " failed and made no object");
         return;
@@ -766,13 +651,13 @@ void PanelHost::Impl::noteCreated(const char* routine, const char* type, HGDIOBJ
         GdiObjectRecord{reinterpret_cast<uint32_t>(handle), type, routine, 0, false});
 }
 
-void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
+void Interception::noteDeleting(const char* routine, HGDIOBJ handle) {
     const uint32_t value = reinterpret_cast<uint32_t>(handle);
     if (!handle) {
         note(std::string(routine) + " of a null handle");
         return;
     }
-    if (stockObjects.count(value)) {
+    if (stockObjects_.count(value)) {
         note(std::string(routine) + " of stock object " + hex(value) + " (allowed; it stays)");
         gdiObjects.push_back(GdiObjectRecord{value, "stock", "", 1, true});
         return;
@@ -808,7 +693,7 @@ void PanelHost::Impl::noteDeleting(const char* routine, HGDIOBJ handle) {
 // Deleting a pen, brush, font, bitmap or palette that a device context still holds leaves the
 // context with a dead object (GDI refuses, or worse, a reused handle is drawn with). The contexts
 // looked at are the module's own and the drawing surfaces the host hands it.
-void PanelHost::Impl::noteIfSelected(HGDIOBJ handle) {
+void Interception::noteIfSelected(HGDIOBJ handle) {
     const DWORD type = GetObjectType(handle);
     if (type != OBJ_PEN && type != OBJ_BRUSH && type != OBJ_FONT && type != OBJ_BITMAP &&
         type != OBJ_PAL && type != OBJ_EXTPEN)
@@ -818,8 +703,7 @@ void PanelHost::Impl::noteIfSelected(HGDIOBJ handle) {
     for (const GdiObjectRecord& object : gdiObjects)
         if (object.type == "dc" && !object.createdBy.empty() && object.deletes == 0)
             contexts.push_back(reinterpret_cast<HDC>(object.handle));
-    for (const auto& element : elements)
-        if (element.second.surfaceDc) contexts.push_back(element.second.surfaceDc);
+    for (HDC handed : report_.handedContexts()) contexts.push_back(handed);
     for (HDC dc : contexts) {
         if (GetCurrentObject(dc, currentType) != handle) continue;
         error("DeleteObject of " + hex(reinterpret_cast<uint32_t>(handle)) +
@@ -829,41 +713,39 @@ void PanelHost::Impl::noteIfSelected(HGDIOBJ handle) {
     }
 }
 
-bool PanelHost::Impl::failsNow(const char* routine) {
-    auto it = faults.find(routine);
-    if (it == faults.end()) return false;
+bool Interception::failsNow(const char* routine) {
+    auto it = faults_.find(routine);
+    if (it == faults_.end()) return false;
     Fault& fault = it->second;
     ++fault.calls;
     const bool fails =
         fault.mode == FailMode::Once ? fault.calls == fault.nth : fault.calls >= fault.nth;
     if (!fails) return false;
-    injectedFailures.push_back(InjectedFailure{routine, fault.calls});
+    log_.add(InjectedFailure{routine, fault.calls});
     note(std::string(routine) + " call " + std::to_string(fault.calls) + " failed on purpose");
-    if (fault.mode == FailMode::Once) faults.erase(it);
+    if (fault.mode == FailMode::Once) faults_.erase(it);
     return true;
 }
 
-bool PanelHost::canFail(const std::string& routine) {
+bool Interception::canFail(const std::string& routine) {
     if (gdiHooks().count(routine) || forwardedRoutines().count(routine)) return true;
     for (const NamedHook& named : otherHooks())
         if (routine == named.routine) return true;
     return false;
 }
 
-bool PanelHost::failCall(const std::string& routine, int nth, FailMode mode) {
+bool Interception::failCall(const std::string& routine, int nth, FailMode mode) {
     if (nth < 1 || !canFail(routine)) return false;
-    impl_->faults[routine] = Impl::Fault{nth, mode, 0};
+    faults_[routine] = Fault{nth, mode, 0};
     return true;
 }
 
-void PanelHost::clearFaults() { impl_->faults.clear(); }
-
-const std::vector<InjectedFailure>& PanelHost::injectedFailures() const {
-    return impl_->injectedFailures;
+namespace {
+Interception* (*currentLookup)() = nullptr;
 }
 
-const std::vector<FileOpenRecord>& PanelHost::fileOpens() const { return impl_->fileOpens; }
+Interception* Interception::current() { return currentLookup ? currentLookup() : nullptr; }
 
-const std::vector<std::string>& PanelHost::threadStarts() const { return impl_->threadStarts; }
+void Interception::setCurrentLookup(Interception* (*lookup)()) { currentLookup = lookup; }
 
 }  // namespace panelhost
