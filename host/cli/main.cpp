@@ -29,25 +29,6 @@ enum ExitCode {
     BadScenario = 5
 };
 
-// Whether every picture, the frames' folder and the log can be written, before the gauge is
-// driven: a bad name stops the run at once rather than after every drawing.
-bool outputsWritable(const CommandLine& line) {
-    std::vector<std::string> files;
-    for (const Action& action : line.actions)
-        if (action.kind == Action::Png) files.push_back(action.file);
-    if (frameCount(line) > 0)
-        files.push_back(frameFileName(line.pngFramePrefix, 1, frameDigits(frameCount(line))));
-    if (!line.logFile.empty()) files.push_back(line.logFile);
-    for (const std::string& file : files) {
-        const std::string reason = unwritableReason(file);
-        if (!reason.empty()) {
-            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", file.c_str(), reason.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 void wrote(const std::string& file) {
     std::printf("wrote %s\n", file.c_str());
     std::fflush(stdout);

@@ -134,23 +134,6 @@ void resolveFiles(CommandLine& line) {
     if (!line.pngFramePrefix.empty()) line.pngFramePrefix = fullPathOf(line.pngFramePrefix);
 }
 
-bool outputsWritable(const CommandLine& line) {
-    std::vector<std::string> files;
-    for (const Action& action : line.actions)
-        if (action.kind == Action::Png) files.push_back(action.file);
-    if (frameCount(line) > 0)
-        files.push_back(frameFileName(line.pngFramePrefix, 1, frameDigits(frameCount(line))));
-    if (!line.logFile.empty()) files.push_back(line.logFile);
-    for (const std::string& file : files) {
-        const std::string reason = unwritableReason(file);
-        if (!reason.empty()) {
-            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", file.c_str(), reason.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 // Every service call of every gauge in order, each line led by the gauge that made it.
 bool writePanelLog(const Panel& panel, const std::string& path) {
     std::FILE* out = _wfopen(wideOf(windowsPath(path)).c_str(), L"wb");

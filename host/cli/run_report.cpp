@@ -36,6 +36,23 @@ bool writeLog(const PanelHost& host, const std::string& path) {
     return std::fclose(out) == 0 && written;
 }
 
+bool outputsWritable(const CommandLine& line) {
+    std::vector<std::string> files;
+    for (const Action& action : line.actions)
+        if (action.kind == Action::Png) files.push_back(action.file);
+    if (frameCount(line) > 0)
+        files.push_back(frameFileName(line.pngFramePrefix, 1, frameDigits(frameCount(line))));
+    if (!line.logFile.empty()) files.push_back(line.logFile);
+    for (const std::string& file : files) {
+        const std::string reason = unwritableReason(file);
+        if (!reason.empty()) {
+            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", file.c_str(), reason.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string missedClickText(PanelHost& host, int x, int y, uint32_t flags) {
     const std::string prefix = "click " + std::to_string(x) + "," + std::to_string(y) + ": ";
     MouseArea* list = host.mouseList();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "panel_host.h"
 
 namespace panelhost {
@@ -18,6 +19,11 @@ std::string fileOpenLine(const FileOpenRecord& open);
 // The requests in order, each event routine call before the requests it made
 // ("host:Event CODE -> RESULT") and each file open in its place. False when it cannot be written.
 bool writeLog(const PanelHost& host, const std::string& path);
+
+// Whether every picture, the first frame (and so the frames' folder) and the log of a run can
+// be written, before the gauge is driven: a bad name stops the run at once rather than after
+// every drawing. Prints the reason and answers false when one cannot.
+bool outputsWritable(const CommandLine& line);
 
 // Why a click at gauge pixel (x, y) with event `flags` reached no mouse routine, naming the area
 // under the point: "click 3,4: the gauge-wide area (85 x 21, tooltip 1) takes no clicks".

@@ -25,20 +25,6 @@ constexpr int EarlyRound = 5;
 constexpr int DrawingsPerChurnWorld = 250;
 constexpr int MaxChurnAircraft = 300;
 
-int64_t privateBytes() {
-    int64_t total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    uintptr_t at = 0;
-    while (VirtualQuery(reinterpret_cast<void*>(at), &info, sizeof info) == sizeof info) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
-            total += static_cast<int64_t>(info.RegionSize);
-        const uintptr_t next = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
-        if (next <= at) break;
-        at = next;
-    }
-    return total;
-}
-
 Scenario trafficAround(uint32_t seed, int count) {
     Scenario scenario;
     scenario.user.name = "Own ship";

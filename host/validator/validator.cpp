@@ -199,21 +199,6 @@ void guardRoutines(PanelHost& host, StackGuard& guard) {
 
 // --- Process figures -------------------------------------------------------------------------
 
-// Committed private memory of this process, by a walk of its address space.
-int64_t privateBytes() {
-    int64_t total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    uintptr_t at = 0;
-    while (VirtualQuery(reinterpret_cast<void*>(at), &info, sizeof info) == sizeof info) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
-            total += static_cast<int64_t>(info.RegionSize);
-        const uintptr_t next = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
-        if (next <= at) break;
-        at = next;
-    }
-    return total;
-}
-
 int threadCount() {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return -1;
@@ -709,6 +694,21 @@ void addCheck(Run& run, const char* check, Category category, const std::string&
 }
 
 }  // namespace
+
+// Committed private memory of this process, by a walk of its address space.
+int64_t privateBytes() {
+    int64_t total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    uintptr_t at = 0;
+    while (VirtualQuery(reinterpret_cast<void*>(at), &info, sizeof info) == sizeof info) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
+            total += static_cast<int64_t>(info.RegionSize);
+        const uintptr_t next = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
+        if (next <= at) break;
+        at = next;
+    }
+    return total;
+}
 
 bool ValidationReport::clean() const {
     return std::all_of(checks.begin(), checks.end(), [](const CheckLine& c) { return c.passed; }) &&

@@ -55,6 +55,9 @@ struct ValidationReport {
 };
 
 // Growth of private memory between cycle 10 and the last cycle that counts as a leak.
+// Committed private memory of this process, by a walk of its address space.
+int64_t privateBytes();
+
 constexpr int64_t MemoryGrowthLimitBytes = 4 * 1024 * 1024;
 
 // Validates one module in this process. Progress lines go to `progress` when it is not null.
