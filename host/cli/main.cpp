@@ -1,9 +1,7 @@
 // panelhost.exe: drives one gauge of a module from the command line, as a panel of one gauge,
 // and writes what it drew.
 // Panel builders use it as a preview tool; the release step makes the gauge previews with it.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,11 +26,6 @@ enum ExitCode {
     WriteFailed = 4,
     BadScenario = 5
 };
-
-void wrote(const std::string& file) {
-    std::printf("wrote %s\n", file.c_str());
-    std::fflush(stdout);
-}
 
 // --event needs the version-800 event routine; a version-610 gauge has none.
 bool eventsAnswered(const CommandLine& line, PanelHost& host) {
@@ -124,14 +117,10 @@ int wmain(int argc, wchar_t** wideArgv) {
                     if (line.pngEvery == 0 || ++cyclesRun % line.pngEvery != 0) continue;
                     const std::string frame =
                         frameFileName(line.pngFramePrefix, ++framesWritten, digits);
-                    errno = 0;
-                    if (panel.writePng(frame)) {
-                        wrote(frame);
-                        continue;
-                    }
-                    std::fprintf(stderr, "panelhost: cannot write %s: %s; the run stops\n",
-                                 frame.c_str(), errno != 0 ? std::strerror(errno) : "write failed");
-                    status = WriteFailed;
+                    if (!writeAndSay(
+                            frame, [&] { return panel.writePng(frame); }, "write failed",
+                            "; the run stops"))
+                        status = WriteFailed;
                 }
                 break;
             case Action::Click: {
@@ -150,14 +139,10 @@ int wmain(int argc, wchar_t** wideArgv) {
                 break;
             case Action::Png:
                 if (host.plotCount() == 0) panel.cycle();
-                errno = 0;
-                if (panel.writePng(action.file)) {
-                    wrote(action.file);
-                    break;
-                }
-                std::fprintf(stderr, "panelhost: cannot write %s: %s\n", action.file.c_str(),
-                             errno != 0 ? std::strerror(errno) : "nothing was drawn");
-                status = WriteFailed;
+                if (!writeAndSay(
+                        action.file, [&] { return panel.writePng(action.file); },
+                        "nothing was drawn"))
+                    status = WriteFailed;
                 break;
         }
     }
@@ -172,16 +157,10 @@ int wmain(int argc, wchar_t** wideArgv) {
     if (line.verbose)
         for (const FileOpenRecord& open : host.fileOpens())
             std::printf("%s\n", fileOpenLine(open).c_str());
-    errno = 0;
-    if (!line.logFile.empty()) {
-        if (writeLog(host, line.logFile)) {
-            wrote(line.logFile);
-        } else {
-            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", line.logFile.c_str(),
-                         errno != 0 ? std::strerror(errno) : "the write failed");
-            status = WriteFailed;
-        }
-    }
+    if (!line.logFile.empty() &&
+        !writeAndSay(
+            line.logFile, [&] { return writeLog(host, line.logFile); }, "the write failed"))
+        status = WriteFailed;
     for (const std::string& problem : host.errors())
         std::fprintf(stderr, "panelhost: host error: %s\n", problem.c_str());
     if (status == Success && !host.errors().empty()) status = HostErrors;

@@ -5,9 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,11 +144,6 @@ bool writePanelLog(const Panel& panel, const std::string& path) {
     }
     const bool written = !std::ferror(out);
     return std::fclose(out) == 0 && written;
-}
-
-void wrote(const std::string& file) {
-    std::printf("wrote %s\n", file.c_str());
-    std::fflush(stdout);
 }
 
 bool writeWindowPng(const PanelWindow& window, const Panel& panel, const std::string& path) {
@@ -316,14 +309,10 @@ int runPanelCommand(const std::vector<std::string>& arguments) {
                     if (line.pngEvery == 0 || ++cyclesRun % line.pngEvery != 0) continue;
                     const std::string frame =
                         frameFileName(line.pngFramePrefix, ++framesWritten, frameDigitCount);
-                    errno = 0;
-                    if (writeWindowPng(window, panel, frame)) {
-                        wrote(frame);
-                        continue;
-                    }
-                    std::fprintf(stderr, "panelhost: cannot write %s: %s; the run stops\n",
-                                 frame.c_str(), errno != 0 ? std::strerror(errno) : "write failed");
-                    status = WriteFailed;
+                    if (!writeAndSay(
+                            frame, [&] { return writeWindowPng(window, panel, frame); },
+                            "write failed", "; the run stops"))
+                        status = WriteFailed;
                 }
                 break;
             case Action::Click: {
@@ -348,14 +337,10 @@ int runPanelCommand(const std::vector<std::string>& arguments) {
             case Action::Png:
                 if (!drawn) panel.cycle();
                 drawn = true;
-                errno = 0;
-                if (writeWindowPng(window, panel, action.file)) {
-                    wrote(action.file);
-                    break;
-                }
-                std::fprintf(stderr, "panelhost: cannot write %s: %s\n", action.file.c_str(),
-                             errno != 0 ? std::strerror(errno) : "the write failed");
-                status = WriteFailed;
+                if (!writeAndSay(
+                        action.file, [&] { return writeWindowPng(window, panel, action.file); },
+                        "the write failed"))
+                    status = WriteFailed;
                 break;
         }
     }
@@ -376,16 +361,10 @@ int runPanelCommand(const std::vector<std::string>& arguments) {
             std::fprintf(stderr, "panelhost: %s: host error: %s\n", label.c_str(), problem.c_str());
         hostErrors = hostErrors || !host.errors().empty();
     }
-    errno = 0;
-    if (!line.logFile.empty()) {
-        if (writePanelLog(panel, line.logFile)) {
-            wrote(line.logFile);
-        } else {
-            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", line.logFile.c_str(),
-                         errno != 0 ? std::strerror(errno) : "the write failed");
-            status = WriteFailed;
-        }
-    }
+    if (!line.logFile.empty() &&
+        !writeAndSay(
+            line.logFile, [&] { return writePanelLog(panel, line.logFile); }, "the write failed"))
+        status = WriteFailed;
     SetCurrentDirectoryW(previousFolder);
     if (status == Success && hostErrors) status = HostErrors;
     if (status == Success && !window.placeholders.empty()) status = SomePlaceholders;

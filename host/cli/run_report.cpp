@@ -1,6 +1,8 @@
 #include "run_report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "hex_text.h"
 #include "host_paths.h"
@@ -34,6 +36,19 @@ bool writeLog(const PanelHost& host, const std::string& path) {
     const std::string text = host.callLog().text();
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     return std::fclose(out) == 0 && written;
+}
+
+bool writeAndSay(const std::string& file, const std::function<bool()>& write, const char* otherwise,
+                 const char* tail) {
+    errno = 0;
+    if (write()) {
+        std::printf("wrote %s\n", file.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    std::fprintf(stderr, "panelhost: cannot write %s: %s%s\n", file.c_str(),
+                 errno != 0 ? std::strerror(errno) : otherwise, tail);
+    return false;
 }
 
 bool outputsWritable(const CommandLine& line) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ bool writeLog(const PanelHost& host, const std::string& path);
 // be written, before the gauge is driven: a bad name stops the run at once rather than after
 // every drawing. Prints the reason and answers false when one cannot.
 bool outputsWritable(const CommandLine& line);
+
+// Writes `file` with `write` and names it on a line of its own ("wrote FILE"); when the write
+// fails, prints why (the C runtime's words, or `otherwise`) followed by `tail`, and answers false.
+bool writeAndSay(const std::string& file, const std::function<bool()>& write, const char* otherwise,
+                 const char* tail = "");
 
 // Why a click at gauge pixel (x, y) with event `flags` reached no mouse routine, naming the area
 // under the point: "click 3,4: the gauge-wide area (85 x 21, tooltip 1) takes no clicks".

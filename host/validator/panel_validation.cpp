@@ -25,25 +25,6 @@ constexpr int EarlyRound = 5;
 constexpr int DrawingsPerChurnWorld = 250;
 constexpr int MaxChurnAircraft = 300;
 
-Scenario trafficAround(uint32_t seed, int count) {
-    Scenario scenario;
-    scenario.user.name = "Own ship";
-    scenario.user.ident = "GOWNR";
-    scenario.user.latitudeDeg = 51.4706;
-    scenario.user.longitudeDeg = -0.4619;
-    scenario.user.comMhz = 118.5;
-    scenario.user.onGround = true;
-    scenario.motion = true;
-    scenario.generate.count = count;
-    scenario.generate.seed = seed;
-    scenario.generate.centreLatitudeDeg = scenario.user.latitudeDeg;
-    scenario.generate.centreLongitudeDeg = scenario.user.longitudeDeg;
-    scenario.generate.radiusNm = 40;
-    std::string error;
-    completeScenario(scenario, error);
-    return scenario;
-}
-
 std::vector<MouseArea*> buttonsOf(PanelHost& host) {
     std::vector<MouseArea*> buttons;
     MouseArea* list = host.mouseList();
@@ -154,8 +135,8 @@ private:
     }
 
     void soakRound(int round) {
-        std::unique_ptr<Panel> panel =
-            openPanel(std::make_unique<ScenarioWorld>(trafficAround(options_.seed + round, 30)));
+        std::unique_ptr<Panel> panel = openPanel(
+            std::make_unique<ScenarioWorld>(generatedScenario(options_.seed + round, 30)));
         for (int drawing = 0; drawing < options_.drawingsPerRound; ++drawing) {
             panel->cycle();
             if (panel->size() > 0) clickSomewhere(*panel);
@@ -199,7 +180,7 @@ private:
     // new pick from a pool, and the layout is made anew. A world keeps every layout it made
     // until it goes, so each lasts DrawingsPerChurnWorld drawings.
     void churnRound() {
-        const Scenario pool = trafficAround(options_.seed, MaxChurnAircraft);
+        const Scenario pool = generatedScenario(options_.seed, MaxChurnAircraft);
         for (int done = 0; done < options_.churnDrawings;) {
             auto world = std::make_unique<ScenarioWorld>(pool);
             ScenarioWorld* live = world.get();

@@ -307,28 +307,6 @@ void checkLedger(Run& run, PanelHost& host) {
 
 // --- The traffic world -----------------------------------------------------------------------
 
-Scenario generatedScenario(uint32_t seed, int count) {
-    Scenario scenario;
-    scenario.user.name = "Own ship";
-    scenario.user.type = "B738";
-    scenario.user.ident = "GOWNR";
-    scenario.user.latitudeDeg = 51.4706;
-    scenario.user.longitudeDeg = -0.4619;
-    scenario.user.altitudeFt = 83;
-    scenario.user.headingDeg = 270;
-    scenario.user.comMhz = 118.5;
-    scenario.user.onGround = true;
-    scenario.motion = true;
-    scenario.generate.count = count;
-    scenario.generate.seed = seed;
-    scenario.generate.centreLatitudeDeg = scenario.user.latitudeDeg;
-    scenario.generate.centreLongitudeDeg = scenario.user.longitudeDeg;
-    scenario.generate.radiusNm = 40;
-    std::string error;
-    completeScenario(scenario, error);
-    return scenario;
-}
-
 // --- One soak cycle -------------------------------------------------------------------------
 
 // One of the events the area answers, drawn at random.
@@ -694,6 +672,28 @@ void addCheck(Run& run, const char* check, Category category, const std::string&
 }
 
 }  // namespace
+
+Scenario generatedScenario(uint32_t seed, int count) {
+    Scenario scenario;
+    scenario.user.name = "Own ship";
+    scenario.user.type = "B738";
+    scenario.user.ident = "GOWNR";
+    scenario.user.latitudeDeg = 51.4706;
+    scenario.user.longitudeDeg = -0.4619;
+    scenario.user.altitudeFt = 83;
+    scenario.user.headingDeg = 270;
+    scenario.user.comMhz = 118.5;
+    scenario.user.onGround = true;
+    scenario.motion = true;
+    scenario.generate.count = count;
+    scenario.generate.seed = seed;
+    scenario.generate.centreLatitudeDeg = scenario.user.latitudeDeg;
+    scenario.generate.centreLongitudeDeg = scenario.user.longitudeDeg;
+    scenario.generate.radiusNm = 40;
+    std::string error;
+    completeScenario(scenario, error);
+    return scenario;
+}
 
 // Committed private memory of this process, by a walk of its address space.
 int64_t privateBytes() {

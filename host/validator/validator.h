@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "scenario.h"
+
 namespace panelhost {
 
 struct ValidatorOptions {
@@ -55,6 +57,10 @@ struct ValidationReport {
 };
 
 // Growth of private memory between cycle 10 and the last cycle that counts as a leak.
+// The validator's traffic world: `count` aircraft generated from `seed` within 40 NM of a user
+// on the ground at the lively airport, moving.
+Scenario generatedScenario(uint32_t seed, int count);
+
 // Committed private memory of this process, by a walk of its address space.
 int64_t privateBytes();
 
