@@ -91,14 +91,7 @@ int wmain(int argc, wchar_t** wideArgv) {
     host.setSurfaceEnabled(line.surfaceEnabled);
     host.setParameterText(line.parameterText);
     if (!eventsAnswered(line, host)) return BadCommandLine;
-    for (const FaultRequest& fault : line.faults) {
-        if (!host.failCall(fault.routine, fault.nth,
-                           fault.fromThenOn ? FailMode::FromThenOn : FailMode::Once)) {
-            std::fprintf(stderr, "panelhost: --fail %s: the host cannot fail that routine\n",
-                         fault.routine.c_str());
-            return BadCommandLine;
-        }
-    }
+    if (!setFaults(line, host)) return BadCommandLine;
     host.installGauge();
 
     int status = Success;

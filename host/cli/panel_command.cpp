@@ -277,14 +277,7 @@ int runPanelCommand(const std::vector<std::string>& arguments) {
     for (size_t i = 0; i < panel.size(); ++i) {
         PanelHost& host = panel.gauge(i);
         host.setSurfaceEnabled(line.surfaceEnabled);
-        for (const FaultRequest& fault : line.faults) {
-            if (!host.failCall(fault.routine, fault.nth,
-                               fault.fromThenOn ? FailMode::FromThenOn : FailMode::Once)) {
-                std::fprintf(stderr, "panelhost: --fail %s: the host cannot fail that routine\n",
-                             fault.routine.c_str());
-                return BadCommandLine;
-            }
-        }
+        if (!setFaults(line, host)) return BadCommandLine;
     }
     panel.install();
     placeGauges(window, panel);

@@ -51,6 +51,18 @@ bool writeAndSay(const std::string& file, const std::function<bool()>& write, co
     return false;
 }
 
+bool setFaults(const CommandLine& line, PanelHost& host) {
+    for (const FaultRequest& fault : line.faults) {
+        if (!host.failCall(fault.routine, fault.nth,
+                           fault.fromThenOn ? FailMode::FromThenOn : FailMode::Once)) {
+            std::fprintf(stderr, "panelhost: --fail %s: the host cannot fail that routine\n",
+                         fault.routine.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool outputsWritable(const CommandLine& line) {
     std::vector<std::string> files;
     for (const Action& action : line.actions)

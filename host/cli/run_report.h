@@ -31,6 +31,10 @@ bool outputsWritable(const CommandLine& line);
 bool writeAndSay(const std::string& file, const std::function<bool()>& write, const char* otherwise,
                  const char* tail = "");
 
+// Sets the run's --fail requests on `host`; prints the first the host cannot fail and answers
+// false.
+bool setFaults(const CommandLine& line, PanelHost& host);
+
 // Why a click at gauge pixel (x, y) with event `flags` reached no mouse routine, naming the area
 // under the point: "click 3,4: the gauge-wide area (85 x 21, tooltip 1) takes no clicks".
 std::string missedClickText(PanelHost& host, int x, int y, uint32_t flags);
